@@ -26,6 +26,10 @@ public:
     SilentAudioBackend& useSilentBackend();
     AudioBackend& getBackend() { return *_backend; }
 
+    // Stops every sound and closes the device; the platform calls it before shutting SDL
+    // down. Later requests are only recorded.
+    void end() { useSilentBackend(); }
+
     // Sees every request before the backend does (the harness trace).
     void setRequestObserver(std::function<void(const AudioRequest&)> observer);
 
