@@ -71,7 +71,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     AudioRequest request = requestOf(AudioRequestKind::PlayMusic);
     request.path = path;
     request.loop = loop;
-    request.fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    request.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (request.fullPath.empty()) log("audio: music file '" + path + "' not found");
     _musicPausedByBackground = false;
     send(std::move(request));
@@ -106,7 +106,7 @@ AudioId AudioEngine::playEffect(const std::string& path, bool loop, float pitch,
     request.pitch = pitch;
     request.pan = std::clamp(pan, -1.0f, 1.0f);
     request.gain = std::clamp(gain, 0.0f, 1.0f);
-    request.fullPath = FileUtils::getInstance().fullPathForFilename(path);
+    request.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (request.fullPath.empty()) log("audio: sound file '" + path + "' not found");
     send(std::move(request));
     return _lastId;
