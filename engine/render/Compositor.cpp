@@ -294,6 +294,14 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     }
 
     const pixman_op_t op = operatorFor(plan);
+    if (tinted && plan != Plan::Add) {
+        // Component alpha would treat the tint as per-channel coverage; only adding works
+        // that way. Everything else gets the tinted colours first, then blends normally.
+        Image modulated = materialise(source, styleMask.image);
+        if (modulated.empty()) return;
+        compositeBox(op, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+        return;
+    }
     if (!clipMask) {
         compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface,
                      box);
@@ -333,14 +341,7 @@ void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straigh
 
     AlphaMask coverage(box, 0);
     if (coverage.empty()) return;
-    std::vector<pixman_triangle_t> triangles;
-    auto fixedPoint = [](Vec2 p) {
-        return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
-    };
-    for (std::size_t i = 1; i + 1 < points.size(); ++i)
-        triangles.push_back({fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
-    pixman_add_triangles(coverage.pixmanImage(), -box.x, -box.y, int(triangles.size()),
-                         triangles.data());
+    rasterizePolygon(coverage, points);
     if (surface.mask) intersectMask(coverage, *surface.mask);
 
     const pixman_color_t colour = pixmanColor(straight);
@@ -348,6 +349,33 @@ void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straigh
     Plan plan = planFor(blend);
     if (plan == Plan::Sparkle) plan = Plan::Over;
     compositeBox(operatorFor(plan), solid.image, 0, 0, coverage.pixmanImage(), 0, 0, surface, box);
+}
+
+void fillArea(Surface& surface, const PixelRect& area, Color4B straight) {
+    if (!surface.image || surface.image->empty() || straight.a == 0) return;
+    const PixelRect box = limit(area, surface);
+    if (box.empty()) return;
+    const pixman_color_t colour = pixmanColor(straight);
+    if (!surface.mask) {
+        const pixman_box32_t b{box.x, box.y, box.right(), box.bottom()};
+        pixman_image_fill_boxes(PIXMAN_OP_OVER, surface.image->pixmanImage(), &colour, 1, &b);
+        return;
+    }
+    PixmanRef solid(pixman_image_create_solid_fill(&colour));
+    compositeBox(PIXMAN_OP_OVER, solid.image, 0, 0, surface.mask->pixmanImage(),
+                 box.x - surface.mask->area().x, box.y - surface.mask->area().y, surface, box);
+}
+
+void rasterizePolygon(AlphaMask& mask, std::span<const Vec2> points) {
+    if (mask.empty() || points.size() < 3) return;
+    std::vector<pixman_triangle_t> triangles;
+    auto fixedPoint = [](Vec2 p) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
+    };
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        triangles.push_back({fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
+    pixman_add_triangles(mask.pixmanImage(), -mask.area().x, -mask.area().y, int(triangles.size()),
+                         triangles.data());
 }
 
 void clear(Surface& surface, const PixelRect& area, Color4B straight) {

@@ -59,6 +59,12 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
 void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight,
                  BlendFunc blend = BlendFunc::normal());
 
+// Blends the colour over `area` (normal blending), through the surface's clip and mask.
+void fillArea(Surface& surface, const PixelRect& area, Color4B straight);
+
+// Adds the polygon's anti-aliased coverage (surface pixels) to the mask.
+void rasterizePolygon(AlphaMask& mask, std::span<const Vec2> points);
+
 // Sets every pixel of `area` (clipped to the surface clip) to the colour, ignoring the mask.
 void clear(Surface& surface, const PixelRect& area, Color4B straight);
 

@@ -42,6 +42,7 @@ Image::~Image() { release(); }
 
 void Image::allocate(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+    if (static_cast<long long>(width) * height > kMaxPixels) return;
     const std::size_t count = static_cast<std::size_t>(width) * height;
     _pixels.reset(new (std::nothrow) uint32_t[count]());
     if (!_pixels) return;

@@ -23,8 +23,10 @@ public:
     Image& operator=(Image&& other) noexcept;
     ~Image();
 
-    // Largest side we accept; beyond it an image would not fit a sensible memory budget.
+    // Largest side and pixel count we accept; beyond them a picture would not fit a sensible
+    // memory budget (64 M pixels = 256 MB).
     static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 64ll << 20;
 
     bool empty() const { return _width == 0 || _height == 0; }
     int width() const { return _width; }
