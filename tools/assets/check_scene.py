@@ -138,7 +138,8 @@ class SceneChecker:
     def check(self, data):
         if not isinstance(data, dict):
             fail(self.path, "a scene is one JSON object")
-        allowed = {"format", "version", "designSize", "fps", "animations", "root", "comment"}
+        allowed = {"format", "version", "designSize", "fps", "spriteSheets", "animations", "root",
+                   "comment"}
         for key in data:
             if key not in allowed:
                 self.error("scene", f"unknown key \"{key}\"")
@@ -151,6 +152,9 @@ class SceneChecker:
         fps = data.get("fps", 60)
         if not is_number(fps) or fps <= 0:
             self.error("scene", "\"fps\" must be a positive number")
+        sheets = data.get("spriteSheets", [])
+        if not isinstance(sheets, list) or not all(nonempty_string(s) for s in sheets):
+            self.error("scene", "\"spriteSheets\" must be a list of plist names")
         if "root" not in data:
             self.error("scene", "\"root\" is missing")
         self.check_animations(data.get("animations", []))
