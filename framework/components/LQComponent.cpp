@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -24,6 +25,9 @@ LQComponent::LQComponent()
 
 LQComponent::~LQComponent() {
     _scheduler->unscheduleAllForTarget(this);
+    // Its callbacks point at us: never leave it registered (scene-graph listeners would go
+    // with the life node, but that node may be held elsewhere).
+    if (_inputListener && _dispatcher) _dispatcher->removeEventListener(_inputListener.get());
     if (_lifeNode) {
         // The life node may outlive us in someone else's hands; it must not call back.
         _lifeNode->setOnEnterTransitionDidFinishCallback(nullptr);
@@ -46,6 +50,7 @@ bool LQComponent::init() {
 
 void LQComponent::setEnabled(bool enabled) {
     kt::Component::setEnabled(enabled);
+    if (_inputListener) _inputListener->setEnabled(enabled);
     if (_components)
         for (auto& [name, component] : *_components) component->setEnabled(enabled);
 }
@@ -55,6 +60,12 @@ void LQComponent::setEnabled(bool enabled) {
 void LQComponent::onAdd() {
     kt::Node* owner = getOwner();
     if (!_lifeNode->getParent()) owner->addChild(_lifeNode.get());
+    if (!_inputListener) {
+        if (kt::EventListener* listener = createLis()) {
+            listener->setEnabled(isEnabled());
+            _inputListener = listener;
+        }
+    }
     if (_components)
         for (auto& [name, component] : *_components)
             if (!component->getOwner()) owner->addComponent(component.get());
@@ -87,11 +98,36 @@ void LQComponent::onPause() {
 
 kt::EventListener* LQComponent::createLis() { return nullptr; }
 
-void LQComponent::setTouchPorit(int priority) {}
+void LQComponent::setTouchPorit(int priority) {
+    if (!_inputListener) return;
+    _fixedPriority = true;
+    // Keep the listener alive while it is out of the dispatcher.
+    kt::RefPtr<kt::EventListener> listener = _inputListener;
+    _dispatcher->removeEventListener(listener.get());
+    if (!_dispatcher->addEventListenerWithFixedPriority(listener.get(), priority)) {
+        // Refused (priority 0 is the scene graph's): keep hearing input as before.
+        _fixedPriority = false;
+        registerSceneGraphListener(listener.get());
+    }
+}
 
 void LQComponent::setDispatche(kt::EventDispatcher* dispatcher) {
     if (!dispatcher || dispatcher == _dispatcher) return;
+    // A registered listener moves along, so that it is never left behind holding our callbacks.
+    kt::RefPtr<kt::EventListener> listener = _inputListener;
+    const bool registered = listener && listener->isRegistered();
+    const int priority = listener ? listener->getFixedPriority() : 0;
+    if (registered) _dispatcher->removeEventListener(listener.get());
     _dispatcher = dispatcher;
+    if (!registered) return;
+    if (priority != 0)
+        _dispatcher->addEventListenerWithFixedPriority(listener.get(), priority);
+    else
+        registerSceneGraphListener(listener.get());
+}
+
+void LQComponent::registerSceneGraphListener(kt::EventListener* listener) {
+    if (listener) _dispatcher->addEventListenerWithSceneGraphPriority(listener, _lifeNode.get());
 }
 
 // --- Listeners -------------------------------------------------------------------------------
@@ -181,8 +217,11 @@ unsigned LQComponent::foreverRepeat() { return kt::REPEAT_FOREVER; }
 
 void LQComponent::scheduleSelector(SEL_SCHEDULE callback, float interval, unsigned repeat,
                                    float delay) {
-    _scheduler->schedule([this, callback](float elapsed) { (this->*callback)(elapsed); }, this,
-                         interval, repeat, delay, !_active, selectorKey(callback));
+    auto run = [this, callback](float elapsed) {
+        kt::RefPtr<LQComponent> keep(this);  // the callback may drop our owner
+        (this->*callback)(elapsed);
+    };
+    _scheduler->schedule(run, this, interval, repeat, delay, !_active, selectorKey(callback));
 }
 
 void LQComponent::unScheduleSelector(SEL_SCHEDULE callback) {

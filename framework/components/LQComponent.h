@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Component.h"
 #include "framework/DynObject.h"
 #include "framework/components/ComponentEvents.h"
@@ -14,7 +15,6 @@
 
 namespace kt {
 class EventDispatcher;
-class EventListener;
 class Node;
 class Scheduler;
 }  // namespace kt
@@ -50,6 +50,7 @@ class LQComponent : public kt::Component, public DynObject {
     // --- Input -----------------------------------------------------------------------------
     void setDispatche(kt::EventDispatcher* dispatcher);
     kt::EventDispatcher* getDispatche() const { return _dispatcher; }
+    kt::EventListener* getInputListener() const { return _inputListener.get(); }
     kt::Node* getLifeNode() const { return _lifeNode.get(); }
     bool isActive() const { return _active; }
 
@@ -90,7 +91,11 @@ protected:
     void unScheduleSelector(SEL_SCHEDULE callback);
     bool isScheduleSelector(SEL_SCHEDULE callback) const;
     static unsigned foreverRepeat();
+    // For createLis(): registers against the life node, so the listener follows the owner's
+    // place in the scene and its lifecycle.
+    void registerSceneGraphListener(kt::EventListener* listener);
 
+    kt::RefPtr<kt::EventListener> _inputListener;
     kt::EventDispatcher* _dispatcher = nullptr;
     kt::Scheduler* _scheduler = nullptr;
     kt::RefPtr<kt::Node> _lifeNode;
