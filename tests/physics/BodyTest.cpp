@@ -147,6 +147,28 @@ TEST_F(PhysicsTest, ADynamicBodyTurnsItsNodeClockwiseInItsParentsSpace) {
     EXPECT_NEAR(wheel->getPositionX(), 0, 0.5f);
 }
 
+TEST_F(PhysicsTest, ShapesAreSizedForTheNodeAsItIsWhenItGetsItsBody) {
+    addChain(scene, {{0, 100}, {640, 100}});
+    Node* doubled = Node::create();
+    doubled->setScale(2);
+    scene->addChild(doubled);
+    // A 40-point kernel drawn at half size, inside a parent at twice the size: 40 on screen.
+    Node* kernel = Node::create();
+    kernel->setContentSize({40, 40});
+    kernel->setAnchorPoint({0.5f, 0.5f});
+    kernel->setScale(0.5f);
+    kernel->setPosition(160, 200);
+    PhysicsBody::setBody(kernel, PhysicsBody::createCircle(20 * 0.5f));
+    doubled->addChild(kernel);
+    seconds(6);
+    EXPECT_NEAR(worldCentre(kernel).y, 120.5f, 1.5f);
+
+    // Growing the kernel grows its circle.
+    kernel->setScale(1);
+    seconds(2);
+    EXPECT_NEAR(worldCentre(kernel).y, 140.5f, 1.5f);
+}
+
 TEST(PhysicsShapeTest, BadShapesAreRefused) {
     EXPECT_EQ(PhysicsShape::createCircle(0), nullptr);
     EXPECT_EQ(PhysicsShape::createCircle(-3), nullptr);
