@@ -48,7 +48,8 @@ TEST_F(PhysicsTest, ReparentingAFallingBodyDoesNotMakeItJump) {
 TEST_F(PhysicsTest, DisablingEveryBodyFreezesTheirNodesUntilEnabledAgain) {
     addChain(scene, {{0, 100}, {640, 100}});
     std::vector<Node*> balls;
-    for (int i = 0; i < 5; ++i) balls.push_back(addCircle(scene, {100.0f + 100 * i, 300.0f + 40 * i}, 20));
+    for (int i = 0; i < 5; ++i)
+        balls.push_back(addCircle(scene, {100.0f + 100 * i, 300.0f + 40 * i}, 20));
     frames(30);
     std::vector<Vec2> frozen;
     for (Node* ball : balls) frozen.push_back(ball->getPosition());

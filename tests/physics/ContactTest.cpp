@@ -33,7 +33,8 @@ protected:
         listener->onContactPreSolve = [this](PhysicsContact& contact) {
             seen.insert(contact.getNodeA());
             seen.insert(contact.getNodeB());
-            if (contact.getBodyA()->getTag() != kKernelTag || contact.getBodyB()->getTag() != kKernelTag)
+            if (contact.getBodyA()->getTag() != kKernelTag ||
+                contact.getBodyB()->getTag() != kKernelTag)
                 return true;
             return contact.getNodeA()->getPositionY() <= kFloor &&
                    contact.getNodeB()->getPositionY() <= kFloor;
@@ -157,7 +158,8 @@ TEST_F(PhysicsTest, ListenersMayRemoveTheNodesTheyHearOf) {
     Node* floorNode = addChain(scene, {{0, 100}, {640, 100}});
     PhysicsBody::getBody(floorNode)->setContactTestBitmask(PHYSICS_ALL_BITS);
     std::vector<Node*> balls;
-    for (int i = 0; i < 10; ++i) balls.push_back(addCircle(scene, {40.0f + 60 * i, 200.0f + 10 * i}, 20));
+    for (int i = 0; i < 10; ++i)
+        balls.push_back(addCircle(scene, {40.0f + 60 * i, 200.0f + 10 * i}, 20));
     int removed = 0;
     PhysicsContactListener* listener = PhysicsContactListener::create();
     listener->onContactBegin = [&](PhysicsContact& contact) {

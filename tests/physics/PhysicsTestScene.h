@@ -16,8 +16,8 @@ namespace kt::test {
 
 // The hollow of the popcorn bowl: a U open at the top, relative to the bowl's centre.
 inline const std::vector<Vec2> kBowlHollow{{-215.5f, 138.8f}, {-165.5f, 6.4f},  {-100.1f, -78.3f},
-                                          {-38.2f, -104.5f}, {63.3f, -104.5f}, {137.5f, -57.2f},
-                                          {176.2f, 10.7f},   {219.3f, 156.5f}};
+                                           {-38.2f, -104.5f}, {63.3f, -104.5f}, {137.5f, -57.2f},
+                                           {176.2f, 10.7f},   {219.3f, 156.5f}};
 
 // The height of a chain (through points sorted by x) at x.
 inline float chainHeightAt(const std::vector<Vec2>& points, float x) {
