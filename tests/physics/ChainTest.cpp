@@ -90,11 +90,12 @@ TEST_F(BowlTest, KernelsStayInTheHollowWhileTheBowlGrowsAndJumps) {
 TEST_F(PhysicsTest, AStaticChainFollowsAParentThatMovesScalesAndTurns) {
     Node* platform = Node::create();
     platform->setPosition(320, 200);
+    platform->setScale(0);  // about to pop in
     scene->addChild(platform);
     addChain(platform, {{-100, 0}, {100, 0}});
     frames(1);
 
-    // Moved up and doubled: the edge now reaches 200 points either side.
+    // Moved up and grown to twice the size: the edge now reaches 200 points either side.
     platform->setPosition(320, 400);
     platform->setScale(2);
     Node* ball = addCircle(scene, {470, 600}, 20);
