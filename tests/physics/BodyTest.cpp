@@ -112,6 +112,24 @@ TEST_F(PhysicsTest, PhysicsHoldsWhileTheSceneIsPausedOrTheFrameLoopStopped) {
     EXPECT_LT(ball->getPositionY(), at.y);
 }
 
+TEST_F(PhysicsTest, ACoveredSceneHoldsItsBodiesAndCarriesOnWhenUncovered) {
+    Node* ball = addCircle(scene, {320, 600}, 20);
+    frames(20);
+    Director::getInstance()->pushScene(Scene::create());
+    frames(1);  // scenes switch at the end of a frame
+    const Vec2 at = ball->getPosition();
+    const Vec2 velocity = PhysicsBody::getBody(ball)->getVelocity();
+    frames(30);
+    EXPECT_FALSE(scene->isRunning());
+    EXPECT_EQ(ball->getPosition(), at);
+    Director::getInstance()->popScene();
+    frames(1);  // the scene comes back at the end of this frame
+    EXPECT_EQ(PhysicsBody::getBody(ball)->getWorld(), world);
+    EXPECT_EQ(PhysicsBody::getBody(ball)->getVelocity(), velocity);
+    frames(1);
+    EXPECT_NEAR(ball->getPositionY() - at.y, velocity.y / 60, 1);
+}
+
 TEST_F(PhysicsTest, BodiesInASceneWithoutAWorldStayPutUntilOneArrives) {
     Director::getInstance()->reset();
     Scene* plain = Scene::create();
