@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace kt::ui {
@@ -274,19 +275,62 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 
 // --- Scroll bar ----------------------------------------------------------------------------
 
-void ScrollView::setScrollBarEnabled(bool enabled) {
-    _scrollBarEnabled = enabled;
-    placeScrollBars();
+void ScrollView::setScrollBarEnabled(bool enabled) { _scrollBarEnabled = enabled; }
+
+void ScrollView::setScrollBarOpacity(uint8_t opacity) { _scrollBarOpacity = opacity; }
+
+void ScrollView::onScrolled() {}
+
+// The bars: slim rounded Cocoa strips along the right and bottom edges, as long as the
+// visible share of the container, drawn over the content inside the clip.
+void ScrollView::drawScrollBars(Renderer& renderer, const AffineTransform& nodeToWorld) const {
+    if (!_scrollBarEnabled || _scrollBarOpacity == 0) return;
+    const Size view = getContentSize();
+    const Size inner = getInnerContainerSize();
+    const auto alpha = uint8_t(_scrollBarOpacity * getDisplayedOpacity() / 255);
+    const Color4B colour{90, 56, 72, alpha};
+    constexpr float kWidth = 6, kMargin = 4;
+    auto bar = [&](Vec2 origin, Vec2 length) {
+        // A capsule: two half circles joined along `length`.
+        std::vector<Vec2> points;
+        const Vec2 along = length.normalized();
+        const Vec2 across{-along.y, along.x};
+        for (int i = 0; i <= 8; ++i) {
+            const float angle = 3.14159265f * (0.5f + float(i) / 8);
+            points.push_back(origin + (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
+        }
+        for (int i = 0; i <= 8; ++i) {
+            const float angle = 3.14159265f * (-0.5f + float(i) / 8);
+            points.push_back(origin + length + (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
+        }
+        renderer.fillPolygon(points, nodeToWorld, colour);
+    };
+    const bool vertical = _direction == Direction::VERTICAL || _direction == Direction::BOTH;
+    const bool horizontal = _direction == Direction::HORIZONTAL || _direction == Direction::BOTH;
+    if (vertical && inner.height > view.height) {
+        const float track = view.height - 2 * kMargin - kWidth;
+        const float length = std::max(kWidth, track * view.height / inner.height);
+        const float start = kMargin + kWidth / 2 + (track - length) * (1 - getScrolledPercentVertical() / 100);
+        bar({view.width - kMargin - kWidth / 2, start}, {0, length});
+    }
+    if (horizontal && inner.width > view.width) {
+        const float track = view.width - 2 * kMargin - kWidth;
+        const float length = std::max(kWidth, track * view.width / inner.width);
+        const float start = kMargin + kWidth / 2 + (track - length) * getScrolledPercentHorizontal() / 100;
+        bar({start, kMargin + kWidth / 2}, {length, 0});
+    }
 }
 
-void ScrollView::setScrollBarOpacity(uint8_t opacity) {
-    _scrollBarOpacity = opacity;
-    placeScrollBars();
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!isVisible()) return;
+    const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    const bool clipping = isClippingEnabled();
+    if (!clipping || renderer.pushClipRect({Vec2{}, getContentSize()}, toWorld)) {
+        Widget::visit(renderer, parentToWorld);
+        drawScrollBars(renderer, toWorld);
+    }
+    if (clipping) renderer.popClip();
 }
-
-void ScrollView::onScrolled() { placeScrollBars(); }
-
-void ScrollView::placeScrollBars() {}
 
 // --- Children ------------------------------------------------------------------------------
 

@@ -93,12 +93,15 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void setContentSize(const Size& size) override;
     void update(float dt) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    // Draws the scroll bars for a view drawn with `nodeToWorld` (lists that draw themselves).
+    void drawScrollBars(Renderer& renderer, const AffineTransform& nodeToWorld) const;
 
     // How far a finger travels before a press becomes a scroll.
     static constexpr float kDragThreshold = 7.0f;
 
 protected:
-    // After every move of the container (the scroll bar follows).
+    // After every move of the container, for derived lists that follow it.
     virtual void onScrolled();
 
 private:
@@ -108,7 +111,6 @@ private:
     void pressAt(const Vec2& location);
     void dragTo(const Vec2& location);
     void releaseDrag();
-    void placeScrollBars();
 
     RefPtr<Node> _container;
     Direction _direction = Direction::VERTICAL;
@@ -129,7 +131,6 @@ private:
 
     bool _scrollBarEnabled = true;
     uint8_t _scrollBarOpacity = 100;
-    RefPtr<Node> _verticalBar, _horizontalBar;
 };
 
 }  // namespace kt::ui
