@@ -36,7 +36,10 @@ Node::~Node() {
         child->release();
     }
     _children.clear();
+    // Resuming first drops the paused state too, so nothing is left keyed by this address.
+    actions().resumeTarget(this);
     actions().removeAllActionsFromTarget(this);
+    scheduler().resumeTarget(this);
     scheduler().unscheduleAllForTarget(this);
     dispatcher().removeEventListenersForTarget(this);
 }
