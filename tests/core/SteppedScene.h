@@ -10,7 +10,7 @@
 
 // A running scene and a clock stepped by hand at 1/60 s.
 class SteppedScene : public ::testing::Test {
-protected:
+public:
     static constexpr float kDt = 1.0f / 60;
 
     void SetUp() override {
@@ -38,9 +38,15 @@ protected:
     kt::Scene* scene = nullptr;
 };
 
-#define EXPECT_VEC2_NEAR(actual, expectedX, expectedY, tolerance) \
-    do {                                                          \
-        const kt::Vec2 v_ = (actual);                             \
-        EXPECT_NEAR(v_.x, (expectedX), (tolerance));              \
-        EXPECT_NEAR(v_.y, (expectedY), (tolerance));              \
-    } while (0)
+inline ::testing::AssertionResult vec2Near(const char* expression, const char*, const char*,
+                                           const char*, kt::Vec2 actual, float x, float y,
+                                           float tolerance) {
+    if (std::fabs(actual.x - x) <= tolerance && std::fabs(actual.y - y) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << expression << " is (" << actual.x << ", " << actual.y
+                                         << "), expected (" << x << ", " << y << ") within "
+                                         << tolerance;
+}
+
+#define EXPECT_VEC2_NEAR(actual, x, y, tolerance) \
+    EXPECT_PRED_FORMAT4(vec2Near, actual, x, y, tolerance)
