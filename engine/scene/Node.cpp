@@ -203,6 +203,8 @@ Scene* Node::getScene() const {
 }
 
 void Node::setLocalZOrder(int z) {
+    // Setting the z it already has must not send it behind its equals.
+    if (z == _localZOrder) return;
     if (_parent)
         _parent->reorderChild(this, z);
     else
