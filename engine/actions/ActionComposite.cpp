@@ -211,7 +211,9 @@ void Repeat::update(float t) {
 
 // --- RepeatForever -------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return make<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return make<RepeatForever>(action);
+}
 
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) return false;

@@ -20,9 +20,8 @@ public:
         return create(std::vector<FiniteTimeAction*>(actions));
     }
     template <class... Actions>
-        requires(sizeof...(Actions) >= 1 &&
-                 (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Sequence* create(Actions... actions) {
+    requires(sizeof...(Actions) >= 1 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                         ...)) static Sequence* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     bool init(const std::vector<FiniteTimeAction*>& actions);
@@ -50,9 +49,8 @@ public:
         return create(std::vector<FiniteTimeAction*>(actions));
     }
     template <class... Actions>
-        requires(sizeof...(Actions) >= 1 &&
-                 (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
-    static Spawn* create(Actions... actions) {
+    requires(sizeof...(Actions) >= 1 && (std::is_convertible_v<Actions, FiniteTimeAction*> &&
+                                         ...)) static Spawn* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
     bool init(const std::vector<FiniteTimeAction*>& actions);

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Actions.h"
 #include "SteppedScene.h"
+#include "engine/actions/Actions.h"
 
 namespace {
 
@@ -84,7 +84,10 @@ TEST_F(ActionMathTest, EveryEaseFollowsItsCurveAndEndsExactlyOnTarget) {
 
 TEST_F(ActionMathTest, EasingCurvesMatchKnownValues) {
     using namespace kt::easing;
-    struct Point { const char* name; float value, expected; };
+    struct Point {
+        const char* name;
+        float value, expected;
+    };
     const Point points[] = {
         {"backOut(0.5)", backOut(0.5f), 1.0876975f},
         {"backIn(0.5)", backIn(0.5f), -0.0876975f},
@@ -165,8 +168,8 @@ TEST_F(ActionMathTest, DelayedCallFiresOnTheFrameItsTimeIsReached) {
 
 TEST_F(ActionMathTest, SequenceStartsEachActionFromWhereTheNodeIsWhenItsTurnComes) {
     kt::Node* node = addNode();
-    node->runAction(kt::Sequence::create(kt::DelayTime::create(0.5f),
-                                         kt::MoveBy::create(0.5f, {10, 0})));
+    node->runAction(
+        kt::Sequence::create(kt::DelayTime::create(0.5f), kt::MoveBy::create(0.5f, {10, 0})));
     run(0.25f);
     node->setPosition(100, 0);
     run(0.75f);
@@ -176,9 +179,9 @@ TEST_F(ActionMathTest, SequenceStartsEachActionFromWhereTheNodeIsWhenItsTurnCome
 TEST_F(ActionMathTest, SpawnRunsTogetherForTheLongestDuration) {
     kt::Node* node = addNode();
     int calls = 0;
-    auto* spawn = kt::Spawn::create(kt::MoveBy::create(0.5f, {100, 0}),
-                                    kt::FadeTo::create(0.25f, 0),
-                                    kt::CallFunc::create([&] { ++calls; }));
+    auto* spawn =
+        kt::Spawn::create(kt::MoveBy::create(0.5f, {100, 0}), kt::FadeTo::create(0.25f, 0),
+                          kt::CallFunc::create([&] { ++calls; }));
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.5f);
     node->runAction(spawn);
     advance(0.25f);
@@ -274,7 +277,9 @@ TEST_F(ActionMathTest, MovesStackWithOtherMovesAndWithTheGameMovingTheNode) {
 }
 
 TEST_F(ActionMathTest, RotateToTurnsTheShorterWayAndEndsOnTheAngle) {
-    struct Case { float from, to, halfway; };
+    struct Case {
+        float from, to, halfway;
+    };
     const Case cases[] = {
         {350, 10, 360}, {10, 350, 0}, {0, 90, 45}, {-170, 170, -180}, {720, 10, 725}, {30, -30, 0},
     };
@@ -349,12 +354,10 @@ TEST_F(ActionMathTest, OvershootingEaseKeepsOpacityInRange) {
 
 TEST_F(ActionMathTest, ReverseRetracesAndCloneRunsIndependently) {
     kt::Node* node = addNode({5, 5});
-    auto* there = kt::Sequence::create(kt::MoveBy::create(0.5f, {100, 0}),
-                                       kt::ScaleBy::create(0.5f, 2),
-                                       kt::RotateBy::create(0.5f, 90),
-                                       kt::BezierBy::create(0.5f, {{0, 50}, {50, 50}, {50, 0}}),
-                                       kt::JumpBy::create(0.5f, {0, 30}, 10, 2),
-                                       kt::SkewBy::create(0.5f, 15, 0));
+    auto* there = kt::Sequence::create(
+        kt::MoveBy::create(0.5f, {100, 0}), kt::ScaleBy::create(0.5f, 2),
+        kt::RotateBy::create(0.5f, 90), kt::BezierBy::create(0.5f, {{0, 50}, {50, 50}, {50, 0}}),
+        kt::JumpBy::create(0.5f, {0, 30}, 10, 2), kt::SkewBy::create(0.5f, 15, 0));
     auto* back = there->reverse();
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->getDuration(), there->getDuration());
@@ -365,9 +368,9 @@ TEST_F(ActionMathTest, ReverseRetracesAndCloneRunsIndependently) {
     EXPECT_NEAR(node->getRotation(), 0, 1e-4f);
     EXPECT_NEAR(node->getSkewX(), 0, 1e-4f);
 
-    EXPECT_EQ(kt::Sequence::create(kt::MoveBy::create(1, {1, 1}), kt::MoveTo::create(1, {}))
-                  ->reverse(),
-              nullptr)
+    EXPECT_EQ(
+        kt::Sequence::create(kt::MoveBy::create(1, {1, 1}), kt::MoveTo::create(1, {}))->reverse(),
+        nullptr)
         << "a move to an absolute place has no reverse";
 
     auto* original = kt::MoveBy::create(1.0f, {10, 0});

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "SteppedScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Transition.h"
-#include "SteppedScene.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "SteppedScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transition.h"
-#include "SteppedScene.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ std::vector<std::string> namesOf(const kt::Node* parent) {
 
 TEST_F(NodeTest, ChildrenSortByZThenArrivalAndReorder) {
     kt::Node* parent = addNode();
-    const std::pair<const char*, int> children[] = {{"c1", 0}, {"c2", -1}, {"c3", 2}, {"c4", 0},
-                                                    {"c5", -1}};
+    const std::pair<const char*, int> children[] = {
+        {"c1", 0}, {"c2", -1}, {"c3", 2}, {"c4", 0}, {"c5", -1}};
     for (auto [name, z] : children) parent->addChild(kt::Node::create(), z, name);
     using Names = std::vector<std::string>;
     EXPECT_EQ(namesOf(parent), (Names{"c2", "c5", "c1", "c4", "c3"}));
@@ -146,12 +146,14 @@ TEST_F(NodeTest, ScheduledCallbackRemovesASiblingAndItself) {
     scene->addChild(victim);
     int victimTicks = 0, removerTicks = 0;
     victim->schedule([&](float) { ++victimTicks; }, 0, "victim early");
-    remover->schedule([&](float) {
-        ++removerTicks;
-        if (removerTicks < 3) return;
-        victim->removeFromParent();
-        remover->removeFromParent();
-    }, 0, "remover");
+    remover->schedule(
+        [&](float) {
+            ++removerTicks;
+            if (removerTicks < 3) return;
+            victim->removeFromParent();
+            remover->removeFromParent();
+        },
+        0, "remover");
     victim->schedule([&](float) { ++victimTicks; }, 0, "victim late");
     frames(10);
     EXPECT_EQ(removerTicks, 3);
@@ -173,13 +175,13 @@ TEST_F(NodeTest, CallFuncRemovingNodesStopsTheirActionsSafely) {
         kt::CallFunc::create([&] { self->removeFromParent(); }),
         kt::CallFunc::create([&] { ++after; }), kt::MoveBy::create(1, {1, 1})));
     other->runAction(kt::MoveBy::create(1, {100, 0}));
-    other->runAction(kt::Sequence::create(kt::DelayTime::create(0.1f),
-                                          kt::CallFunc::create([&] { ++after; })));
+    other->runAction(
+        kt::Sequence::create(kt::DelayTime::create(0.1f), kt::CallFunc::create([&] { ++after; })));
     int loops = 0;
-    looper->runAction(kt::RepeatForever::create(kt::Spawn::create(
-        kt::MoveBy::create(0.05f, {1, 0}), kt::CallFunc::create([&] {
-            if (++loops == 3) looper->removeFromParent();
-        }))));
+    looper->runAction(kt::RepeatForever::create(
+        kt::Spawn::create(kt::MoveBy::create(0.05f, {1, 0}), kt::CallFunc::create([&] {
+                              if (++loops == 3) looper->removeFromParent();
+                          }))));
     run(0.5f);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(loops, 3);
@@ -191,7 +193,8 @@ TEST_F(NodeTest, RemoveSelfEndsTheNodeAfterItsSequence) {
     Counted::live = 0;
     kt::Node* node = Counted::create();
     scene->addChild(node);
-    node->runAction(kt::Sequence::create(kt::MoveBy::create(0.5f, {10, 0}), kt::RemoveSelf::create()));
+    node->runAction(
+        kt::Sequence::create(kt::MoveBy::create(0.5f, {10, 0}), kt::RemoveSelf::create()));
     frames(29);
     EXPECT_EQ(node->getParent(), scene);
     frames(1);

@@ -43,9 +43,9 @@ inline ::testing::AssertionResult vec2Near(const char* expression, const char*, 
                                            float tolerance) {
     if (std::fabs(actual.x - x) <= tolerance && std::fabs(actual.y - y) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << expression << " is (" << actual.x << ", " << actual.y
-                                         << "), expected (" << x << ", " << y << ") within "
-                                         << tolerance;
+    return ::testing::AssertionFailure()
+           << expression << " is (" << actual.x << ", " << actual.y << "), expected (" << x << ", "
+           << y << ") within " << tolerance;
 }
 
 #define EXPECT_VEC2_NEAR(actual, x, y, tolerance) \
