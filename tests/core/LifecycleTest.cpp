@@ -177,3 +177,27 @@ TEST_F(LifecycleTest, PushByTransitionKeepsTheCoveredSceneForThePop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ReplacingDuringATransitionAbandonsItCleanly) {
+    kt::RefPtr<kt::Scene> sceneB = makeScene("B", "b");
+    kt::RefPtr<kt::Scene> sceneC = makeScene("C", "c");
+    director->replaceScene(kt::TransitionPageTurn::create(1.0f, sceneB.get()));
+    frames(30);
+    log.clear();
+    // E.g. a timer of the old scene, which still runs under the page, moves on again.
+    director->replaceScene(sceneC.get());
+    frames(1);
+    EXPECT_EQ(log, (Log{"A:exit", "a:exit", "B:exitStart", "b:exitStart", "B:exit", "b:exit",
+                        "C:enter", "c:enter", "C:finish", "c:finish"}));
+    EXPECT_EQ(director->getRunningScene(), sceneC.get());
+    EXPECT_TRUE(sceneC->isRunning());
+    EXPECT_FALSE(sceneB->isRunning());
+    EXPECT_TRUE(inputOn());
+    log.clear();
+    run(2.0f);
+    EXPECT_EQ(log, Log{}) << "the abandoned transition does not finish later";
+}
+
+}  // namespace
