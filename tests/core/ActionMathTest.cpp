@@ -226,6 +226,30 @@ TEST_F(ActionMathTest, RepeatForeverKeepsGoingAndCarriesTimeOver) {
     EXPECT_EQ(rounds, 12);
 }
 
+TEST_F(ActionMathTest, OvershootingEaseCarriesCompositesPastTheirEndAndBack) {
+    kt::Node* spawned = addNode();
+    spawned->setOpacity(0);
+    spawned->runAction(kt::EaseBackOut::create(
+        kt::Spawn::create(kt::MoveBy::create(1.0f, {100, 0}), kt::FadeIn::create(0.5f))));
+    kt::Node* sequenced = addNode();
+    sequenced->runAction(kt::EaseBackOut::create(
+        kt::Sequence::create(kt::DelayTime::create(0.5f), kt::MoveBy::create(0.5f, {100, 0}))));
+    kt::Node* repeated = addNode();
+    repeated->runAction(
+        kt::EaseBackOut::create(kt::Repeat::create(kt::MoveBy::create(0.5f, {50, 0}), 2)));
+    advance(0.75f);  // back-out is past 1 here
+    const float overshoot = kt::easing::backOut(0.75f);
+    ASSERT_GT(overshoot, 1);
+    EXPECT_NEAR(spawned->getPositionX(), 100 * overshoot, 1e-2f);
+    EXPECT_EQ(spawned->getOpacity(), 255);
+    EXPECT_NEAR(sequenced->getPositionX(), 100 * (2 * overshoot - 1), 1e-2f);
+    EXPECT_NEAR(repeated->getPositionX(), 100 * overshoot, 1e-2f);
+    advance(0.25f);
+    EXPECT_EQ(spawned->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(sequenced->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(repeated->getPosition(), Vec2(100, 0));
+}
+
 // --- Paths ---------------------------------------------------------------------------------
 
 TEST_F(ActionMathTest, JumpPositionAtKnownFractions) {
