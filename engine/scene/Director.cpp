@@ -63,11 +63,13 @@ void Director::pushScene(Scene* scene) {
     _sendCleanupToScene = false;
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Push, _sceneStack.size());
 }
 
 void Director::popScene() {
     if (_sceneStack.empty()) return;
     _sceneStack.pop_back();
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Pop, _sceneStack.size());
     if (_sceneStack.empty()) {
         end();
         return;
@@ -171,6 +173,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _scheduler->scheduleUpdate(_actionManager.get(), kActionManagerPriority, false,
                                [this](float dt) { _actionManager->update(dt); });
+    _eventDispatcher->cancelAllTouches();
+    _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);
     _totalTime = 0;
     _totalFrames = 0;
