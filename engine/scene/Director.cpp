@@ -169,6 +169,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _scheduler->scheduleUpdate(_actionManager.get(), kActionManagerPriority, false,
                                [this](float dt) { _actionManager->update(dt); });
+    _eventDispatcher->cancelAllTouches();
+    _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);
     _totalTime = 0;
     _totalFrames = 0;
