@@ -207,6 +207,12 @@ void PhysicsBody::refilter() {
 
 // --- Joining and leaving the world ---------------------------------------------------------
 
+void PhysicsBody::onAdd() {
+    const Node* node = getOwner();
+    auto reference = [](float scale) { return std::fabs(scale) > 1e-6f ? std::fabs(scale) : 1.0f; };
+    _referenceScale = {reference(node->getScaleX()), reference(node->getScaleY())};
+}
+
 void PhysicsBody::onEnter() {
     if (_world) return;
     if (PhysicsWorld* world = PhysicsWorld::getWorld(getOwner())) world->addBody(this);
@@ -283,9 +289,10 @@ void PhysicsBody::createB2Body() {
     def.fixedRotation = !_rotationEnabled;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     _b2Body = _world->getB2World()->CreateBody(&def);
-    _fixtureScale = pose.scale;
+    _fixtureScale = fixtureScaleFor(pose.scale);
     for (auto& shape : _shapes) shape->createFixtures(_b2Body, _fixtureScale);
     _syncedTransform = toWorld;
+    _syncedAnchor = node->getAnchorPointInPoints();
 }
 
 void PhysicsBody::destroyB2Body() {
@@ -322,16 +329,23 @@ PhysicsBody::Pose PhysicsBody::poseOf(const Node* node, const AffineTransform& t
     return pose;
 }
 
+Vec2 PhysicsBody::fixtureScaleFor(Vec2 worldScale) const {
+    return {worldScale.x / _referenceScale.x, worldScale.y / _referenceScale.y};
+}
+
 void PhysicsBody::syncFromNode() {
     if (!_b2Body || !isEnabled()) return;
     const Node* node = getOwner();
     const AffineTransform toWorld = node->getNodeToWorldTransform();
-    if (toWorld == _syncedTransform) return;
+    const Vec2 anchor = node->getAnchorPointInPoints();
+    if (toWorld == _syncedTransform && anchor == _syncedAnchor) return;
     const Pose pose = poseOf(node, toWorld);
-    if (!sameScale(pose.scale, _fixtureScale)) rescale(pose.scale);
+    const Vec2 scale = fixtureScaleFor(pose.scale);
+    if (!sameScale(scale, _fixtureScale)) rescale(scale);
     const float angle = unwrapNear(pose.angle, _b2Body->GetAngle(), kTwoPi);
     _b2Body->SetTransform(toMetres(pose.position), angle);
     _syncedTransform = toWorld;
+    _syncedAnchor = anchor;
 }
 
 void PhysicsBody::syncToNode() {
@@ -352,6 +366,7 @@ void PhysicsBody::syncToNode() {
     node->setPosition(at);
     node->setRotation(rotation);
     _syncedTransform = node->getNodeToWorldTransform();
+    _syncedAnchor = node->getAnchorPointInPoints();
 }
 
 void PhysicsBody::rescale(Vec2 scale) {

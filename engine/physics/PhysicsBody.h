@@ -21,7 +21,8 @@ class PhysicsWorld;
 // Dynamic bodies move and turn their node, converted into the node's parent space. Static
 // bodies follow their node. Either way, when the node or any of its parents is moved, turned
 // or scaled by someone else, the body follows it there (keeping its velocity), and its shapes
-// scale with the node. The body's origin is the node's anchor point.
+// scale with it (see PhysicsShape for how sizes are read). The body's origin is the node's
+// anchor point.
 //
 // A disabled body neither moves nor collides; it keeps its velocity for when it comes back.
 class PhysicsBody : public Component {
@@ -95,6 +96,7 @@ public:
     int getTag() const { return _tag; }
 
     // --- Component life ----------------------------------------------------------------------
+    void onAdd() override;
     void onEnter() override;
     void onExit() override;
     void onRemove() override;
@@ -109,6 +111,7 @@ private:
         Vec2 scale{1, 1};  // the node's world scale
     };
     static Pose poseOf(const Node* node, const AffineTransform& nodeToWorld);
+    Vec2 fixtureScaleFor(Vec2 worldScale) const;
 
     // Called by the world.
     void attach(PhysicsWorld* world);
@@ -145,9 +148,12 @@ private:
     Vec2 _velocity;
     float _angularVelocity = 0;  // radians per second, counter-clockwise
 
+    // The node's own scale when it got the body; shapes are sized for it.
+    Vec2 _referenceScale{1, 1};
     Vec2 _fixtureScale{1, 1};
-    // The node's world transform when the body and the node last agreed.
+    // The node's world transform and anchor when the body and the node last agreed.
     AffineTransform _syncedTransform;
+    Vec2 _syncedAnchor;
 };
 
 }  // namespace kt

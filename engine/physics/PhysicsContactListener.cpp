@@ -4,9 +4,7 @@
 
 namespace kt {
 
-PhysicsContactListener* PhysicsContactListener::create() {
-    return make<PhysicsContactListener>();
-}
+PhysicsContactListener* PhysicsContactListener::create() { return make<PhysicsContactListener>(); }
 
 bool PhysicsContactListener::init() {
     setName(COMPONENT_NAME);

@@ -21,8 +21,8 @@ constexpr float kShortestEdgeMetres = b2_linearSlop;
 
 PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& material,
                                          const Vec2& offset) {
-    return make<PhysicsShape>(PhysicsShapeType::CIRCLE, std::vector<Vec2>{offset}, radius,
-                              material, 0.0f);
+    return make<PhysicsShape>(PhysicsShapeType::CIRCLE, std::vector<Vec2>{offset}, radius, material,
+                              0.0f);
 }
 
 PhysicsShape* PhysicsShape::createEdgeChain(const std::vector<Vec2>& points,
@@ -102,8 +102,8 @@ bool PhysicsShape::notify(const PhysicsShape& a, const PhysicsShape& b) {
 std::vector<PhysicsShape::Segment> PhysicsShape::segments(Vec2 scale) const {
     std::vector<Segment> result;
     auto scaled = [&](Vec2 p) { return Vec2{p.x * scale.x, p.y * scale.y}; };
-    const std::size_t count = _type == PhysicsShapeType::EDGE_BOX ? _points.size()
-                                                                  : _points.size() - 1;
+    const std::size_t count =
+        _type == PhysicsShapeType::EDGE_BOX ? _points.size() : _points.size() - 1;
     for (std::size_t i = 0; i < count; ++i) {
         Segment s{scaled(_points[i]), scaled(_points[(i + 1) % _points.size()])};
         if (toMetres((s.to - s.from).length()) >= kShortestEdgeMetres) result.push_back(s);
@@ -150,7 +150,8 @@ bool PhysicsShape::rescaleFixtures(Vec2 scale) {
     if (_type == PhysicsShapeType::CIRCLE) {
         if (_fixtures.size() != 1) return false;
         auto* circle = static_cast<b2CircleShape*>(_fixtures[0]->GetShape());
-        setCircle(*circle, {_offset.x * scale.x, _offset.y * scale.y}, _radius * circleScale(scale));
+        setCircle(*circle, {_offset.x * scale.x, _offset.y * scale.y},
+                  _radius * circleScale(scale));
         return true;
     }
     const std::vector<Segment> edges = segments(scale);

@@ -18,8 +18,10 @@ enum class PhysicsShapeType { CIRCLE, EDGE_CHAIN, EDGE_BOX };
 
 constexpr uint32_t PHYSICS_ALL_BITS = 0xFFFFFFFFu;
 
-// One piece of a body's outline. Geometry is in the node's space, in points relative to the
-// node's anchor point, and it scales with the node (and its parents).
+// One piece of a body's outline, in points relative to the node's anchor point, turning with
+// the node. Sizes are taken as the node is when it gets its body: the scales of its parents
+// apply, its own scale at that moment does not (a kernel drawn at scale 0.9 is given a radius
+// of 18 x 0.9). Later changes of the node's scale, or of any parent's, resize the shapes.
 //
 // Masks have the usual meaning: two shapes collide when each one's category meets the other's
 // collision mask; contact listeners hear of two shapes only when a category meets the other's

@@ -138,8 +138,8 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 void PhysicsWorld::attachSubtree(Node* node) {
     if (!node->isRunning()) return;
     if (PhysicsBody* body = PhysicsBody::getBody(node)) addBody(body);
-    auto* listener =
-        dynamic_cast<PhysicsContactListener*>(node->getComponent(PhysicsContactListener::COMPONENT_NAME));
+    auto* listener = dynamic_cast<PhysicsContactListener*>(
+        node->getComponent(PhysicsContactListener::COMPONENT_NAME));
     if (listener) addContactListener(listener);
     for (Node* child : node->getChildren()) attachSubtree(child);
 }

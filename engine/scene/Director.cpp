@@ -63,11 +63,13 @@ void Director::pushScene(Scene* scene) {
     _sendCleanupToScene = false;
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Push, _sceneStack.size());
 }
 
 void Director::popScene() {
     if (_sceneStack.empty()) return;
     _sceneStack.pop_back();
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Pop, _sceneStack.size());
     if (_sceneStack.empty()) {
         end();
         return;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/DynObject.h"
+#include "framework/components/ComponentClasses.h"
 #include "framework/components/LQComponent.h"
 #include "tests/components/ComponentTestScene.h"
 
@@ -38,6 +39,20 @@ TEST_F(DynObjectTest, FirstRegistrationWins) {
     Register(&impostor);
     Register(nullptr);
     EXPECT_NE(DynObject::createDynObject("LQComponent"), nullptr);
+}
+
+TEST_F(DynObjectTest, EveryComponentClassIsCreatableByItsName) {
+    registerComponentClasses();
+    for (const char* name :
+         {"LQComponent", "ShakeComponent", "TouchMoveComponent", "TouchLineComonent",
+          "TouchNodeComponent", "TouchComponent", "AccleComponent", "AccleRoteComponent",
+          "TouchAccleRoteComponent"}) {
+        SCOPED_TRACE(name);
+        auto* component = dynamic_cast<LQComponent*>(DynObject::createDynObject(name));
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->getName(), name);
+        EXPECT_EQ(component->getClassInfo()->className, name);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/PhysicsBody.h"
@@ -13,10 +14,41 @@
 
 namespace kt::test {
 
+// The hollow of the popcorn bowl: a U open at the top, relative to the bowl's centre.
+inline const std::vector<Vec2> kBowlHollow{{-215.5f, 138.8f}, {-165.5f, 6.4f},  {-100.1f, -78.3f},
+                                           {-38.2f, -104.5f}, {63.3f, -104.5f}, {137.5f, -57.2f},
+                                           {176.2f, 10.7f},   {219.3f, 156.5f}};
+
+// The height of a chain (through points sorted by x) at x.
+inline float chainHeightAt(const std::vector<Vec2>& points, float x) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec2 a = points[i], b = points[i + 1];
+        if (x >= a.x && x <= b.x) return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+    }
+    return x < points.front().x ? points.front().y : points.back().y;
+}
+
+// Same numbers on every run.
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : _state(seed) {}
+    int next(int modulo) {
+        _state = _state * 1664525u + 1013904223u;
+        return static_cast<int>((_state >> 8) % static_cast<uint32_t>(modulo));
+    }
+
+private:
+    uint32_t _state;
+};
+
 // A running physics scene and the frames to move it along.
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startScene(); }
+    void TearDown() override { Director::getInstance()->reset(); }
+
+    void startScene() {
+        Director::getInstance()->reset();
         scene = createPhysicsScene();
         ASSERT_NE(scene, nullptr);
         world = PhysicsWorld::getWorld(scene);
@@ -26,7 +58,6 @@ protected:
         Director::getInstance()->step(0);  // the scene enters
         ASSERT_TRUE(scene->isRunning());
     }
-    void TearDown() override { Director::getInstance()->reset(); }
 
     static void frames(int count, float dt = 1.0f / 60) {
         for (int i = 0; i < count; ++i) Director::getInstance()->step(dt);
@@ -44,7 +75,7 @@ protected:
         return holder;
     }
 
-    // A node with a dynamic circle, at `position` in `parent`.
+    // A node with a dynamic circle centred on `position` in `parent`.
     static Node* addCircle(Node* parent, Vec2 position, float radius) {
         Node* ball = Node::create();
         ball->setContentSize({radius * 2, radius * 2});
@@ -53,6 +84,10 @@ protected:
         PhysicsBody::setBody(ball, PhysicsBody::createCircle(radius));
         parent->addChild(ball);
         return ball;
+    }
+
+    static Vec2 worldCentre(const Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
     }
 
     Scene* scene = nullptr;

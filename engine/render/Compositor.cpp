@@ -1,0 +1,438 @@
+#include "engine/render/Compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "engine/render/TransformCache.h"
+
+namespace kt::compositor {
+
+namespace {
+
+constexpr double kLinearEpsilon = 1e-5;
+
+// How a blend function maps onto pixman's operators for premultiplied pictures.
+enum class Plan { Over, Add, Sparkle, Erase, Multiply, Copy };
+
+Plan planFor(BlendFunc f) {
+    using F = BlendFactor;
+    const bool srcOne = f.src == F::ONE || f.src == F::SRC_ALPHA;
+    if (srcOne && f.dst == F::ONE_MINUS_SRC_ALPHA) return Plan::Over;
+    if (srcOne && f.dst == F::ONE) return Plan::Add;
+    if (f.src == F::ONE_MINUS_SRC_ALPHA && f.dst == F::ONE_MINUS_SRC_ALPHA) return Plan::Sparkle;
+    if (f.src == F::ZERO && f.dst == F::ONE_MINUS_SRC_ALPHA) return Plan::Erase;
+    if (f.src == F::DST_COLOR && (f.dst == F::ONE_MINUS_SRC_ALPHA || f.dst == F::ZERO))
+        return Plan::Multiply;
+    if (f.src == F::ONE && f.dst == F::ZERO) return Plan::Copy;
+    return Plan::Over;
+}
+
+pixman_op_t operatorFor(Plan plan) {
+    switch (plan) {
+        case Plan::Add: return PIXMAN_OP_ADD;
+        case Plan::Erase: return PIXMAN_OP_OUT_REVERSE;
+        case Plan::Multiply: return PIXMAN_OP_MULTIPLY;
+        case Plan::Copy: return PIXMAN_OP_SRC;
+        default: return PIXMAN_OP_OVER;
+    }
+}
+
+pixman_color_t pixmanColor(Color4B straight) {
+    auto premul = [a = straight.a](uint8_t v) -> uint16_t { return uint16_t((v * a + 127) / 255 * 257); };
+    return {premul(straight.r), premul(straight.g), premul(straight.b), uint16_t(straight.a * 257)};
+}
+
+// Owns one pixman reference.
+struct PixmanRef {
+    pixman_image_t* image = nullptr;
+    PixmanRef() = default;
+    explicit PixmanRef(pixman_image_t* i) : image(i) {}
+    PixmanRef(PixmanRef&& o) noexcept : image(std::exchange(o.image, nullptr)) {}
+    PixmanRef& operator=(PixmanRef&& o) noexcept {
+        std::swap(image, o.image);
+        return *this;
+    }
+    ~PixmanRef() {
+        if (image) pixman_image_unref(image);
+    }
+};
+
+PixmanRef viewOf(const Picture& picture) {
+    const Image& image = *picture.image;
+    uint32_t* first = const_cast<uint32_t*>(image.row(picture.region.y)) + picture.region.x;
+    return PixmanRef(pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.region.width,
+                                              picture.region.height, first, image.stride()));
+}
+
+bool isIdentityLinear(const AffineTransform& m) {
+    return std::fabs(m.a - 1) < kLinearEpsilon && std::fabs(m.d - 1) < kLinearEpsilon &&
+           std::fabs(m.b) < kLinearEpsilon && std::fabs(m.c) < kLinearEpsilon;
+}
+
+bool isAxisAligned(const AffineTransform& m) {
+    return std::fabs(m.b) < kLinearEpsilon && std::fabs(m.c) < kLinearEpsilon;
+}
+
+// Sets the surface-to-picture mapping pixman samples with.
+bool setInverseTransform(pixman_image_t* image, const AffineTransform& m) {
+    const double det = double(m.a) * m.d - double(m.b) * m.c;
+    if (std::fabs(det) < 1e-12) return false;
+    const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    const double itx = -(ia * m.tx + ic * m.ty), ity = -(ib * m.tx + id * m.ty);
+    pixman_transform_t t;
+    t.matrix[0][0] = pixman_double_to_fixed(ia);
+    t.matrix[0][1] = pixman_double_to_fixed(ic);
+    t.matrix[0][2] = pixman_double_to_fixed(itx);
+    t.matrix[1][0] = pixman_double_to_fixed(ib);
+    t.matrix[1][1] = pixman_double_to_fixed(id);
+    t.matrix[1][2] = pixman_double_to_fixed(ity);
+    t.matrix[2][0] = 0;
+    t.matrix[2][1] = 0;
+    t.matrix[2][2] = pixman_fixed_1;
+    pixman_image_set_transform(image, &t);
+    pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Axis-aligned pictures fill their whole pixels like a textured quad with clamped edges;
+    // turned ones fade out at their edges.
+    pixman_image_set_repeat(image, isAxisAligned(m) ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    return true;
+}
+
+// Snaps a near-similarity transform to shared steps of size (3 %) and angle (2.5 degrees).
+bool quantize(AffineTransform& m) {
+    const bool mirrored = double(m.a) * m.d - double(m.b) * m.c < 0;
+    const float sign = mirrored ? -1.0f : 1.0f;
+    // For a similarity, (a, b) is the first column and (c, d) = sign * (-b, a).
+    if (std::fabs(m.c + sign * m.b) > 1e-3f * (std::fabs(m.a) + std::fabs(m.b)) ||
+        std::fabs(m.d - sign * m.a) > 1e-3f * (std::fabs(m.a) + std::fabs(m.b)))
+        return false;
+    const double scale = std::hypot(m.a, m.b);
+    if (scale < 1e-6) return false;
+    constexpr double kScaleStep = 0.0295588;  // log(1.03)
+    constexpr double kAngleStep = 2.5 * std::numbers::pi / 180;
+    const double qs = std::exp(std::round(std::log(scale) / kScaleStep) * kScaleStep);
+    const double qa = std::round(std::atan2(m.b, m.a) / kAngleStep) * kAngleStep;
+    double ca = std::cos(qa), sa = std::sin(qa);
+    if (std::fabs(ca) < 1e-9) ca = 0;
+    if (std::fabs(sa) < 1e-9) sa = 0;
+    m.a = float(qs * ca);
+    m.b = float(qs * sa);
+    m.c = float(-sign * qs * sa);
+    m.d = float(sign * qs * ca);
+    return true;
+}
+
+int32_t fixed16(float v) { return static_cast<int32_t>(std::lround(double(v) * 65536.0)); }
+
+// What to composite, lined up with the surface.
+struct Source {
+    PixmanRef owned;                 // a view made for this draw
+    pixman_image_t* image = nullptr; // the image to read (owned or a cache entry's)
+    int srcX = 0, srcY = 0;          // source coordinates at the box's top-left
+    PixelRect box;                   // surface pixels the draw may touch
+};
+
+PixelRect limit(const PixelRect& box, const Surface& surface) {
+    PixelRect r = box.intersected(surface.clip);
+    if (surface.mask) r = r.intersected(surface.mask->area());
+    return r;
+}
+
+// Bakes the picture under `m`'s linear part and its translation's fraction.
+void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& picture,
+          const AffineTransform& m) {
+    AffineTransform local = m;
+    entry.fractionX = m.tx - std::floor(m.tx);
+    entry.fractionY = m.ty - std::floor(m.ty);
+    local.tx = entry.fractionX;
+    local.ty = entry.fractionY;
+    const PixelRect bounds = transformedBounds(picture.region, local);
+    if (bounds.empty() || !setInverseTransform(view, local)) return;
+    Image baked(bounds.width, bounds.height);
+    if (baked.empty()) return;
+    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, baked.pixmanImage(), bounds.x, bounds.y,
+                             0, 0, 0, 0, bounds.width, bounds.height);
+    entry.originX = bounds.x;
+    entry.originY = bounds.y;
+    entry.picture = std::move(baked);
+    TransformCache::shared().noteBytesAdded(std::size_t(bounds.width) * bounds.height * 4);
+}
+
+// Lines the picture up with the surface: a whole-pixel copy, a kept transformed picture, or
+// a bilinear transform. False when nothing would show.
+bool prepareSource(Source& source, const Surface& surface, const Picture& picture,
+                   AffineTransform m, TransformReuse reuse) {
+    source.owned = viewOf(picture);
+    if (!source.owned.image) return false;
+    source.image = source.owned.image;
+
+    if (isIdentityLinear(m)) {
+        const int ox = int(std::lround(m.tx)), oy = int(std::lround(m.ty));
+        source.box = limit({ox, oy, picture.region.width, picture.region.height}, surface);
+        source.srcX = source.box.x - ox;
+        source.srcY = source.box.y - oy;
+        return !source.box.empty();
+    }
+
+    if (reuse == TransformReuse::Quantized && !quantize(m)) reuse = TransformReuse::None;
+    if (reuse != TransformReuse::None && picture.contentId != 0) {
+        const PixelRect bounds = transformedBounds(picture.region, m);
+        if (std::size_t(bounds.width) * bounds.height <= TransformCache::kMaxEntryPixels) {
+            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
+                                          fixed16(m.b), fixed16(m.c), fixed16(m.d)};
+            bool created = false;
+            TransformCache::Entry& entry = TransformCache::shared().find(key, created);
+            // Stable pictures are kept from their second draw on, so a picture that turns
+            // every frame costs nothing extra.
+            if (entry.picture.empty() && (!created || reuse == TransformReuse::Quantized))
+                bake(entry, source.image, picture, m);
+            if (!entry.picture.empty()) {
+                const int shiftX = int(std::lround(m.tx - entry.fractionX));
+                const int shiftY = int(std::lround(m.ty - entry.fractionY));
+                const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
+                source.image = entry.picture.pixmanImage();
+                source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()},
+                                   surface);
+                source.srcX = source.box.x - placeX;
+                source.srcY = source.box.y - placeY;
+                return !source.box.empty();
+            }
+        }
+    }
+
+    if (!setInverseTransform(source.image, m)) return false;
+    source.box = limit(transformedBounds(picture.region, m), surface);
+    source.srcX = source.box.x;
+    source.srcY = source.box.y;
+    return !source.box.empty();
+}
+
+// The source modulated by the style mask, materialised over the box.
+Image materialise(const Source& source, pixman_image_t* styleMask) {
+    Image out(source.box.width, source.box.height);
+    if (out.empty()) return out;
+    pixman_image_composite32(PIXMAN_OP_SRC, source.image, styleMask, out.pixmanImage(),
+                             source.srcX, source.srcY, 0, 0, 0, 0, source.box.width,
+                             source.box.height);
+    return out;
+}
+
+void compositeBox(pixman_op_t op, pixman_image_t* src, int srcX, int srcY, pixman_image_t* mask,
+                  int maskX, int maskY, Surface& surface, const PixelRect& box) {
+    pixman_image_composite32(op, src, mask, surface.image->pixmanImage(), srcX, srcY, maskX, maskY,
+                             box.x, box.y, box.width, box.height);
+}
+
+}  // namespace
+
+PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
+    const float w = float(region.width), h = float(region.height);
+    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return {};  // NaN or absurd
+    int l, t, r, b;
+    if (isAxisAligned(m)) {
+        // Pixels whose centres are covered.
+        l = int(std::lround(minX)), t = int(std::lround(minY));
+        r = int(std::lround(maxX)), b = int(std::lround(maxY));
+    } else {
+        l = int(std::floor(minX)), t = int(std::floor(minY));
+        r = int(std::ceil(maxX)), b = int(std::ceil(maxY));
+    }
+    if (r <= l || b <= t) return {};
+    return {l, t, r - l, b - t};
+}
+
+void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,
+                 const DrawStyle& style, TransformReuse reuse) {
+    if (!surface.image || surface.image->empty() || picture.empty() || style.opacity == 0) return;
+    Source source;
+    if (!prepareSource(source, surface, picture, pictureToSurface, reuse)) return;
+
+    const Plan plan = planFor(style.blend);
+    const bool tinted = style.tint != Color3B::white();
+    PixmanRef styleMask;
+    if (tinted || style.opacity < 255) {
+        const uint16_t o = uint16_t(style.opacity * 257);
+        auto scaled = [o](uint8_t v) { return uint16_t((uint32_t(v) * 257 * o + 32767) / 65535); };
+        const pixman_color_t c = tinted ? pixman_color_t{scaled(style.tint.r), scaled(style.tint.g),
+                                                         scaled(style.tint.b), o}
+                                        : pixman_color_t{o, o, o, o};
+        styleMask = PixmanRef(pixman_image_create_solid_fill(&c));
+        if (tinted) pixman_image_set_component_alpha(styleMask.image, 1);
+    }
+
+    const PixelRect& box = source.box;
+    pixman_image_t* clipMask = surface.mask ? surface.mask->pixmanImage() : nullptr;
+    const int clipX = surface.mask ? box.x - surface.mask->area().x : 0;
+    const int clipY = surface.mask ? box.y - surface.mask->area().y : 0;
+
+    if (plan == Plan::Sparkle) {
+        // src * (1 - srcAlpha) + dst * (1 - srcAlpha): erase by the source's alpha, then add
+        // the source weighted by its own transparency.
+        Image modulated = materialise(source, styleMask.image);
+        Image weighted(modulated);
+        if (modulated.empty() || weighted.empty()) return;
+        pixman_image_composite32(PIXMAN_OP_OUT, modulated.pixmanImage(), nullptr,
+                                 weighted.pixmanImage(), 0, 0, 0, 0, 0, 0, box.width, box.height);
+        compositeBox(PIXMAN_OP_OUT_REVERSE, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY,
+                     surface, box);
+        compositeBox(PIXMAN_OP_ADD, weighted.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface,
+                     box);
+        return;
+    }
+
+    const pixman_op_t op = operatorFor(plan);
+    if (tinted && plan != Plan::Add) {
+        // Component alpha would treat the tint as per-channel coverage; only adding works
+        // that way. Everything else gets the tinted colours first, then blends normally.
+        Image modulated = materialise(source, styleMask.image);
+        if (modulated.empty()) return;
+        compositeBox(op, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+        return;
+    }
+    if (!clipMask) {
+        compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface,
+                     box);
+    } else if (!styleMask.image) {
+        compositeBox(op, source.image, source.srcX, source.srcY, clipMask, clipX, clipY, surface,
+                     box);
+    } else if (!tinted) {
+        // Fold the opacity into a copy of the clip coverage.
+        AlphaMask combined(box, 0);
+        if (combined.empty()) return;
+        pixman_image_composite32(PIXMAN_OP_SRC, clipMask, styleMask.image, combined.pixmanImage(),
+                                 clipX, clipY, 0, 0, 0, 0, box.width, box.height);
+        compositeBox(op, source.image, source.srcX, source.srcY, combined.pixmanImage(), 0, 0,
+                     surface, box);
+    } else {
+        Image modulated = materialise(source, styleMask.image);
+        if (modulated.empty()) return;
+        compositeBox(op, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+    }
+}
+
+void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
+    if (!surface.image || surface.image->empty() || points.size() < 3 || straight.a == 0) return;
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return;
+    const PixelRect bounds{int(std::floor(minX)), int(std::floor(minY)),
+                           int(std::ceil(maxX)) - int(std::floor(minX)),
+                           int(std::ceil(maxY)) - int(std::floor(minY))};
+    const PixelRect box = limit(bounds, surface);
+    if (box.empty()) return;
+
+    AlphaMask coverage(box, 0);
+    if (coverage.empty()) return;
+    rasterizePolygon(coverage, points);
+    if (surface.mask) intersectMask(coverage, *surface.mask);
+
+    const pixman_color_t colour = pixmanColor(straight);
+    PixmanRef solid(pixman_image_create_solid_fill(&colour));
+    Plan plan = planFor(blend);
+    if (plan == Plan::Sparkle) plan = Plan::Over;
+    compositeBox(operatorFor(plan), solid.image, 0, 0, coverage.pixmanImage(), 0, 0, surface, box);
+}
+
+void fillArea(Surface& surface, const PixelRect& area, Color4B straight) {
+    if (!surface.image || surface.image->empty() || straight.a == 0) return;
+    const PixelRect box = limit(area, surface);
+    if (box.empty()) return;
+    const pixman_color_t colour = pixmanColor(straight);
+    if (!surface.mask) {
+        const pixman_box32_t b{box.x, box.y, box.right(), box.bottom()};
+        pixman_image_fill_boxes(PIXMAN_OP_OVER, surface.image->pixmanImage(), &colour, 1, &b);
+        return;
+    }
+    PixmanRef solid(pixman_image_create_solid_fill(&colour));
+    compositeBox(PIXMAN_OP_OVER, solid.image, 0, 0, surface.mask->pixmanImage(),
+                 box.x - surface.mask->area().x, box.y - surface.mask->area().y, surface, box);
+}
+
+void rasterizePolygon(AlphaMask& mask, std::span<const Vec2> points) {
+    if (mask.empty() || points.size() < 3) return;
+    std::vector<pixman_triangle_t> triangles;
+    auto fixedPoint = [](Vec2 p) {
+        return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
+    };
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        triangles.push_back({fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
+    pixman_add_triangles(mask.pixmanImage(), -mask.area().x, -mask.area().y, int(triangles.size()),
+                         triangles.data());
+}
+
+void clear(Surface& surface, const PixelRect& area, Color4B straight) {
+    if (!surface.image || surface.image->empty()) return;
+    const PixelRect box = area.intersected(surface.clip);
+    if (box.empty()) return;
+    const pixman_color_t colour = pixmanColor(straight);
+    const pixman_box32_t b{box.x, box.y, box.right(), box.bottom()};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, surface.image->pixmanImage(), &colour, 1, &b);
+}
+
+void copy(Surface& surface, const Image& from, int x, int y) {
+    if (!surface.image || surface.image->empty() || from.empty()) return;
+    const PixelRect box = PixelRect{x, y, from.width(), from.height()}.intersected(surface.clip);
+    if (box.empty()) return;
+    compositeBox(PIXMAN_OP_SRC, from.pixmanImage(), box.x - x, box.y - y, nullptr, 0, 0, surface, box);
+}
+
+void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,
+                    float threshold, bool inverted) {
+    const PixelRect area = sourceArea.intersected(mask.area());
+    if (area.empty() || source.empty()) return;
+    // alpha / 255 > threshold  <=>  alpha > floor(threshold * 255)
+    const int cut = int(std::floor(std::clamp(threshold, -1.0f, 2.0f) * 255.0f));
+    const uint8_t pass = inverted ? 0 : 255, fail = inverted ? 255 : 0;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const uint32_t* in = source.row(y - sourceArea.y) + (area.x - sourceArea.x);
+        uint8_t* out = mask.row(y - mask.area().y) + (area.x - mask.area().x);
+        for (int x = 0; x < area.width; ++x) out[x] = int(in[x] >> 24) > cut ? pass : fail;
+    }
+}
+
+void coverageFromAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,
+                       bool inverted) {
+    const PixelRect area = sourceArea.intersected(mask.area());
+    if (area.empty() || source.empty()) return;
+    const uint32_t flip = inverted ? 255 : 0;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const uint32_t* in = source.row(y - sourceArea.y) + (area.x - sourceArea.x);
+        uint8_t* out = mask.row(y - mask.area().y) + (area.x - mask.area().x);
+        for (int x = 0; x < area.width; ++x) out[x] = uint8_t((in[x] >> 24) ^ flip);
+    }
+}
+
+void intersectMask(AlphaMask& mask, const AlphaMask& other) {
+    if (mask.empty()) return;
+    if (other.empty()) {
+        std::memset(mask.row(0), 0, std::size_t(mask.stride()) * mask.area().height);
+        return;
+    }
+    pixman_image_composite32(PIXMAN_OP_IN, other.pixmanImage(), nullptr, mask.pixmanImage(),
+                             mask.area().x - other.area().x, mask.area().y - other.area().y, 0, 0,
+                             0, 0, mask.area().width, mask.area().height);
+}
+
+void endFrame() { TransformCache::shared().endFrame(); }
+void purgeTransformCache() { TransformCache::shared().clear(); }
+std::size_t transformCacheBytes() { return TransformCache::shared().bytes(); }
+
+}  // namespace kt::compositor

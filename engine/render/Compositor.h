@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/render/AlphaMask.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Image.h"
+#include "engine/render/PixelRect.h"
+
+namespace kt {
+
+// The pixman drawing primitives everything on screen goes through. Pixel spaces have x to the
+// right and y down from a picture's top-left corner; pixel centres sit at +0.5.
+
+// Part of an image to draw.
+struct Picture {
+    const Image* image = nullptr;
+    PixelRect region;
+    // Identifies the pixels (changes whenever they change) for the transform cache;
+    // 0 never caches.
+    uint64_t contentId = 0;
+
+    bool empty() const { return !image || image->empty() || region.empty(); }
+};
+
+struct DrawStyle {
+    uint8_t opacity = 255;
+    Color3B tint = Color3B::white();  // each channel scales the picture's channel
+    BlendFunc blend = BlendFunc::normal();
+};
+
+// How a transformed picture may be reused from frame to frame.
+enum class TransformReuse {
+    None,       // draw with the exact transform every time
+    Stable,     // keep the transformed picture while the node keeps its size and angle
+    Quantized,  // snap size and angle to small steps and share the result (particles)
+};
+
+// A drawing destination: the image, the rectangle draws may touch, optional clip coverage.
+struct Surface {
+    Image* image = nullptr;
+    PixelRect clip;
+    const AlphaMask* mask = nullptr;
+
+    static Surface of(Image& image) { return {&image, {0, 0, image.width(), image.height()}, nullptr}; }
+};
+
+namespace compositor {
+
+// Draws `picture` with `pictureToSurface` mapping region pixels to surface pixels. Untransformed
+// pictures are copied at whole pixels; others are filtered bilinearly.
+void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,
+                 const DrawStyle& style, TransformReuse reuse = TransformReuse::Stable);
+
+// A convex or concave polygon (even-odd within one triangle fan) in surface pixels, anti-aliased.
+void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight,
+                 BlendFunc blend = BlendFunc::normal());
+
+// Blends the colour over `area` (normal blending), through the surface's clip and mask.
+void fillArea(Surface& surface, const PixelRect& area, Color4B straight);
+
+// Adds the polygon's anti-aliased coverage (surface pixels) to the mask.
+void rasterizePolygon(AlphaMask& mask, std::span<const Vec2> points);
+
+// Sets every pixel of `area` (clipped to the surface clip) to the colour, ignoring the mask.
+void clear(Surface& surface, const PixelRect& area, Color4B straight);
+
+// Copies `from` (rows and columns 1:1) with its top-left at (x, y); mask and blend ignored.
+void copy(Surface& surface, const Image& from, int x, int y);
+
+// Pixel bounds of a transformed picture region (what a draw may touch).
+PixelRect transformedBounds(const PixelRect& region, const AffineTransform& pictureToSurface);
+
+// Coverage from alpha: 255 where alpha/255 > threshold (or, inverted, where it is not).
+// `source` pixel (x, y) lands on mask pixel (x + offsetX, y + offsetY) in surface pixels.
+void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,
+                    float threshold, bool inverted);
+// Coverage taken straight from alpha (inverted: 255 - alpha) for the same layout.
+void coverageFromAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,
+                       bool inverted);
+// mask = mask x other over their common area; outside `other` mask becomes 0.
+void intersectMask(AlphaMask& mask, const AlphaMask& other);
+
+// Ages the transform cache; the frame renderer calls it once per frame.
+void endFrame();
+// Drops every reused transformed picture (tests, low memory).
+void purgeTransformCache();
+std::size_t transformCacheBytes();
+
+}  // namespace compositor
+}  // namespace kt

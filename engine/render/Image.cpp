@@ -1,0 +1,94 @@
+#include "engine/render/Image.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace kt {
+
+Image::Image(int width, int height) { allocate(width, height); }
+
+Image::Image(const Image& other) {
+    allocate(other._width, other._height);
+    if (!empty()) std::memcpy(data(), other.data(), static_cast<std::size_t>(stride()) * _height);
+}
+
+Image::Image(Image&& other) noexcept
+    : _width(std::exchange(other._width, 0)),
+      _height(std::exchange(other._height, 0)),
+      _pixels(std::move(other._pixels)),
+      _pixman(std::exchange(other._pixman, nullptr)) {}
+
+Image& Image::operator=(const Image& other) {
+    if (this != &other) *this = Image(other);
+    return *this;
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        release();
+        _width = std::exchange(other._width, 0);
+        _height = std::exchange(other._height, 0);
+        _pixels = std::move(other._pixels);
+        _pixman = std::exchange(other._pixman, nullptr);
+    }
+    return *this;
+}
+
+Image::~Image() { release(); }
+
+void Image::allocate(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
+    if (static_cast<long long>(width) * height > kMaxPixels) return;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    _pixels.reset(new (std::nothrow) uint32_t[count]());
+    if (!_pixels) return;
+    _pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _pixels.get(), width * 4);
+    if (!_pixman) {
+        _pixels.reset();
+        return;
+    }
+    _width = width;
+    _height = height;
+}
+
+void Image::release() {
+    if (_pixman) pixman_image_unref(_pixman);
+    _pixman = nullptr;
+    _pixels.reset();
+    _width = _height = 0;
+}
+
+uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    return row(y)[x];
+}
+
+Color4B Image::getPixel(int x, int y) const { return unpremultiply(pixel(x, y)); }
+
+void Image::setPixel(int x, int y, Color4B straight) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    row(y)[x] = premultiply(straight);
+}
+
+void Image::fill(Color4B straight) {
+    if (empty()) return;
+    std::fill_n(data(), static_cast<std::size_t>(_width) * _height, premultiply(straight));
+}
+
+uint32_t Image::premultiply(Color4B c) {
+    auto mul = [a = c.a](uint8_t v) -> uint32_t { return (v * a + 127) / 255; };
+    return static_cast<uint32_t>(c.a) << 24 | mul(c.r) << 16 | mul(c.g) << 8 | mul(c.b);
+}
+
+Color4B Image::unpremultiply(uint32_t word) {
+    const uint32_t a = word >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    auto div = [a](uint32_t v) -> uint8_t { return static_cast<uint8_t>(std::min<uint32_t>(255, (v * 255 + a / 2) / a)); };
+    return {div(word >> 16 & 0xff), div(word >> 8 & 0xff), div(word & 0xff), static_cast<uint8_t>(a)};
+}
+
+}  // namespace kt

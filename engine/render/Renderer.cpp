@@ -1,0 +1,279 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/TransitionPainter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transition.h"
+
+namespace kt {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::init(int widthPx, int heightPx) {
+    Image frame(widthPx, heightPx);
+    if (frame.empty()) {
+        log("renderer: unusable frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx));
+        _frame = Image();
+        return false;
+    }
+    _frame = std::move(frame);
+    return true;
+}
+
+AffineTransform Renderer::frameTransform() const {
+    const Director* director = Director::getInstance();
+    const Size design = director->getWinSize();
+    const float w = float(_frame.width()), h = float(_frame.height());
+    float sx = director->getScaleX(), sy = director->getScaleY();
+    if (director->getFrameSize() != Size(w, h)) {
+        // The Director has not been told this frame's size: fit with no border.
+        sx = sy = std::max(w / design.width, h / design.height);
+    }
+    // The design area's centre sits at the frame's centre; pixel rows run down.
+    return {sx, 0, 0, -sy, w / 2 - design.width / 2 * sx, h / 2 + design.height / 2 * sy};
+}
+
+const Image& Renderer::renderScene(Node* scene) {
+    if (_frame.empty()) return _frame;
+    _targets.clear();
+    beginTarget(_frame, frameTransform());
+    Surface surface = currentSurface();
+    compositor::clear(surface, surface.clip, _clearColor);
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene))
+        TransitionPainter::paint(*this, *transition);
+    else if (scene)
+        scene->visit(*this, AffineTransform::identity());
+    endTarget();
+    compositor::endFrame();
+    return _frame;
+}
+
+bool Renderer::saveFrame(const std::string& path) const { return savePng(_frame, path); }
+
+void Renderer::beginTarget(Image& image, const AffineTransform& worldToPixels) {
+    Target t;
+    t.image = &image;
+    t.worldToPixels = worldToPixels;
+    t.clips.push_back({{0, 0, image.width(), image.height()}, nullptr, nullptr});
+    _targets.push_back(std::move(t));
+}
+
+void Renderer::endTarget() {
+    if (!_targets.empty()) _targets.pop_back();
+}
+
+void Renderer::renderNode(Node* node, Image& image, const AffineTransform& worldToPixels) {
+    if (!node || image.empty()) return;
+    const bool measuring = std::exchange(_measuring, false);
+    beginTarget(image, worldToPixels);
+    node->visit(*this, AffineTransform::identity());
+    endTarget();
+    _measuring = measuring;
+}
+
+const AffineTransform& Renderer::worldToPixels() const {
+    static const AffineTransform identity;
+    return _targets.empty() ? identity : _targets.back().worldToPixels;
+}
+
+Surface Renderer::currentSurface() {
+    if (_targets.empty()) return {};
+    Target& t = target();
+    return {t.image, t.clips.back().rect, t.clips.back().mask};
+}
+
+void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictureToWorld,
+                           const DrawStyle& style, TransformReuse reuse) {
+    if (_targets.empty() || picture.empty()) return;
+    const AffineTransform m = AffineTransform::concat(pictureToWorld, target().worldToPixels);
+    if (_measuring) {
+        _measured = _measured.united(compositor::transformedBounds(picture.region, m));
+        return;
+    }
+    if (target().shapesOnly) {
+        const float w = float(picture.region.width), h = float(picture.region.height);
+        const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+        fillPixels(corners, {255, 255, 255, 255}, BlendFunc::normal());
+        return;
+    }
+    Surface surface = currentSurface();
+    compositor::drawPicture(surface, picture, m, style, reuse);
+}
+
+void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B straight,
+                        BlendFunc blend) {
+    if (_targets.empty()) return;
+    const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
+    if (!_measuring && !target().shapesOnly && blend == BlendFunc::normal() &&
+        std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f) {
+        // Upright rectangles fill whole pixels directly.
+        const Vec2 p = m.apply(rect.origin), q = m.apply({rect.getMaxX(), rect.getMaxY()});
+        const float l = std::min(p.x, q.x), r = std::max(p.x, q.x);
+        const float t = std::min(p.y, q.y), b = std::max(p.y, q.y);
+        if (r - l < 1e7f && b - t < 1e7f) {
+            const int x0 = int(std::lround(l)), y0 = int(std::lround(t));
+            Surface surface = currentSurface();
+            compositor::fillArea(surface, {x0, y0, int(std::lround(r)) - x0, int(std::lround(b)) - y0},
+                                 straight);
+        }
+        return;
+    }
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMaxY()}, {rect.getMinX(), rect.getMaxY()}};
+    fillPolygon(corners, nodeToWorld, straight, blend);
+}
+
+void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransform& nodeToWorld,
+                           Color4B straight, BlendFunc blend) {
+    if (_targets.empty() || nodePoints.size() < 3) return;
+    const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
+    std::vector<Vec2> pixels;
+    pixels.reserve(nodePoints.size());
+    for (const Vec2& p : nodePoints) pixels.push_back(m.apply(p));
+    fillPixels(pixels, straight, blend);
+}
+
+void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
+    if (_measuring) {
+        float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (const Vec2& p : points) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
+            const int l = int(std::floor(minX)), t = int(std::floor(minY));
+            _measured = _measured.united({l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t});
+        }
+        return;
+    }
+    if (target().shapesOnly) straight = {255, 255, 255, 255};
+    Surface surface = currentSurface();
+    compositor::fillPolygon(surface, points, straight, blend);
+}
+
+PixelRect Renderer::measure(const std::function<void()>& draw) {
+    const bool measuring = std::exchange(_measuring, true);
+    const PixelRect outer = std::exchange(_measured, {});
+    draw();
+    const PixelRect measured = _measured;
+    _measuring = measuring;
+    _measured = outer;
+    return measured;
+}
+
+bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
+    if (_targets.empty()) return false;
+    Target& t = target();
+    const ClipLevel& outer = t.clips.back();
+    ClipLevel level;
+    level.mask = outer.mask;
+    if (_measuring) {
+        level.rect = outer.rect;
+        t.clips.push_back(std::move(level));
+        return true;
+    }
+    const AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
+    const Vec2 corners[4] = {m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
+                             m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
+    const bool axisAligned = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    PixelRect bounds;
+    if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
+        const int l = int(axisAligned ? std::lround(minX) : std::floor(minX));
+        const int tp = int(axisAligned ? std::lround(minY) : std::floor(minY));
+        const int r = int(axisAligned ? std::lround(maxX) : std::ceil(maxX));
+        const int b = int(axisAligned ? std::lround(maxY) : std::ceil(maxY));
+        bounds = {l, tp, r - l, b - tp};
+    }
+    level.rect = outer.rect.intersected(bounds);
+    if (!axisAligned && !level.rect.empty()) {
+        // A turned panel clips to its own shape.
+        level.ownMask = std::make_unique<AlphaMask>(level.rect, 0);
+        compositor::rasterizePolygon(*level.ownMask, corners);
+        if (outer.mask) compositor::intersectMask(*level.ownMask, *outer.mask);
+        level.mask = level.ownMask.get();
+    }
+    const bool visible = !level.rect.empty();
+    t.clips.push_back(std::move(level));
+    return visible;
+}
+
+void Renderer::renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld,
+                                 const PixelRect& area, bool shapesOnly, Image& out) {
+    out = Image(area.width, area.height);
+    if (out.empty()) return;
+    AffineTransform shifted = target().worldToPixels;
+    shifted.tx -= float(area.x);
+    shifted.ty -= float(area.y);
+    beginTarget(out, shifted);
+    target().shapesOnly = shapesOnly;
+    stencil->visit(*this, nodeToWorld);
+    endTarget();
+}
+
+bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, float alphaThreshold,
+                           bool inverted) {
+    if (_targets.empty()) return false;
+    ClipLevel level;
+    {
+        const ClipLevel& outer = target().clips.back();
+        level.rect = outer.rect;
+        level.mask = outer.mask;
+        if (outer.mask) level.rect = level.rect.intersected(outer.mask->area());
+    }
+    if (_measuring) {
+        target().clips.push_back(std::move(level));
+        return true;
+    }
+    PixelRect stencilArea;
+    if (stencil) stencilArea = measure([&] { stencil->visit(*this, nodeToWorld); });
+    stencilArea = stencilArea.intersected(level.rect);
+
+    if (!inverted) level.rect = stencilArea;
+    if (level.rect.empty()) {
+        target().clips.push_back(std::move(level));
+        return false;
+    }
+    if (!stencilArea.empty()) {
+        const bool shapesOnly = alphaThreshold >= 1;
+        Image drawn;
+        renderStencilInto(stencil, nodeToWorld, stencilArea, shapesOnly, drawn);
+        auto mask = std::make_unique<AlphaMask>(level.rect, inverted ? 255 : 0);
+        if (mask->empty()) {
+            target().clips.push_back(std::move(level));
+            return false;
+        }
+        if (shapesOnly)
+            compositor::coverageFromAlpha(drawn, stencilArea, *mask, inverted);
+        else
+            compositor::thresholdAlpha(drawn, stencilArea, *mask, alphaThreshold, inverted);
+        if (level.mask) compositor::intersectMask(*mask, *level.mask);
+        level.ownMask = std::move(mask);
+        level.mask = level.ownMask.get();
+    }
+    // (Inverted with nothing drawn in the stencil: everything passes, the outer clip stays.)
+    target().clips.push_back(std::move(level));
+    return true;
+}
+
+void Renderer::popClip() {
+    if (_targets.empty()) return;
+    Target& t = target();
+    if (t.clips.size() > 1) t.clips.pop_back();
+}
+
+}  // namespace kt

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/render/AlphaMask.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/Image.h"
+
+namespace kt {
+
+class Node;
+
+// Draws the scene graph into an RGBA frame. Nodes draw through it from Node::draw with their
+// node-to-world transform (world = design points, y up); the renderer maps world points to
+// the pixels of whatever it is drawing into: the frame (design area fitted by the Director's
+// resolution policy) or an off-screen picture (render textures, stencils, transitions).
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- The frame -------------------------------------------------------------------------
+    // The frame's size in device pixels; false (and no frame) for a size that is not
+    // positive or beyond Image::kMaxSide.
+    bool init(int widthPx, int heightPx);
+    int getWidth() const { return _frame.width(); }
+    int getHeight() const { return _frame.height(); }
+    void setClearColor(Color4B color) { _clearColor = color; }
+    Color4B getClearColor() const { return _clearColor; }
+    // Clears the frame and draws the scene (a running transition draws both its scenes).
+    const Image& renderScene(Node* scene);
+    const Image& getFrame() const { return _frame; }
+    // The frame as PNG; false when the path cannot be written or nothing was rendered.
+    bool saveFrame(const std::string& path) const;
+    // World (design points) to frame pixels (y down) for the current frame size.
+    AffineTransform frameTransform() const;
+
+    // --- Drawing into other pictures ------------------------------------------------------
+    // Draws go to `image` with world points mapped by `worldToPixels` until endTarget().
+    void beginTarget(Image& image, const AffineTransform& worldToPixels);
+    void endTarget();
+    // Draws a subtree into `image`: the node's own transform is taken relative to the picture.
+    void renderNode(Node* node, Image& image, const AffineTransform& worldToPixels);
+
+    // --- For nodes while they draw ---------------------------------------------------------
+    // `pictureToWorld` maps the picture's pixels (y down from its top-left) to world points.
+    void drawPicture(const Picture& picture, const AffineTransform& pictureToWorld,
+                     const DrawStyle& style, TransformReuse reuse = TransformReuse::Stable);
+    void fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B straight,
+                  BlendFunc blend = BlendFunc::normal());
+    void fillPolygon(std::span<const Vec2> nodePoints, const AffineTransform& nodeToWorld,
+                     Color4B straight, BlendFunc blend = BlendFunc::normal());
+
+    // --- Clipping (balanced push/pop; what is drawn in between is clipped) ------------------
+    // A rectangle of a node (a panel); false when nothing inside can show.
+    bool pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld);
+    // The stencil subtree, drawn as a child of a node with `nodeToWorld`: content shows where
+    // the stencil's alpha is above the threshold (inverted: where it is not). A threshold of 1
+    // or more uses the stencil's shapes (every drawn rectangle) instead of its alpha.
+    bool pushStencil(Node* stencil, const AffineTransform& nodeToWorld, float alphaThreshold,
+                     bool inverted);
+    void popClip();
+
+    // True while the renderer only measures what a subtree would touch.
+    bool isMeasuring() const { return _measuring; }
+    // World to pixels of the picture being drawn into.
+    const AffineTransform& worldToPixels() const;
+    // The pixels drawing goes to and its current clip, for painters with their own needs.
+    Surface currentSurface();
+
+private:
+    struct ClipLevel {
+        PixelRect rect;
+        std::unique_ptr<AlphaMask> ownMask;
+        const AlphaMask* mask = nullptr;
+    };
+    struct Target {
+        Image* image = nullptr;
+        AffineTransform worldToPixels;
+        std::vector<ClipLevel> clips;
+        bool shapesOnly = false;
+    };
+
+    Target& target() { return _targets.back(); }
+    PixelRect measure(const std::function<void()>& draw);
+    void renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld, const PixelRect& area,
+                           bool shapesOnly, Image& out);
+    void fillPixels(std::span<const Vec2> pixelPoints, Color4B straight, BlendFunc blend);
+
+    Image _frame;
+    Color4B _clearColor{0, 0, 0, 255};
+    std::vector<Target> _targets;
+    bool _measuring = false;
+    PixelRect _measured;
+};
+
+}  // namespace kt

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Compositor.h"
+
+namespace {
+
+using kt::AffineTransform;
+using kt::BlendFactor;
+using kt::BlendFunc;
+using kt::Color3B;
+using kt::Color4B;
+using kt::DrawStyle;
+using kt::Image;
+using kt::Picture;
+using kt::PixelRect;
+using kt::Surface;
+using kt::TransformReuse;
+namespace compositor = kt::compositor;
+
+Image solid(int w, int h, Color4B c) {
+    Image image(w, h);
+    image.fill(c);
+    return image;
+}
+
+Picture whole(const Image& image, uint64_t id = 0) {
+    return {&image, {0, 0, image.width(), image.height()}, id};
+}
+
+void expectNear(Color4B actual, Color4B expected, int tolerance, const char* what) {
+    EXPECT_LE(std::abs(actual.r - expected.r), tolerance) << what << " r=" << int(actual.r);
+    EXPECT_LE(std::abs(actual.g - expected.g), tolerance) << what << " g=" << int(actual.g);
+    EXPECT_LE(std::abs(actual.b - expected.b), tolerance) << what << " b=" << int(actual.b);
+    EXPECT_LE(std::abs(actual.a - expected.a), tolerance) << what << " a=" << int(actual.a);
+}
+
+TEST(Compositor, UntransformedPictureLandsOnWholePixels) {
+    Image target(10, 10);
+    Surface surface = Surface::of(target);
+    const Image red = solid(3, 2, {255, 0, 0, 255});
+    compositor::drawPicture(surface, whole(red), AffineTransform::translation(4.4f, 5.6f), {});
+    EXPECT_EQ(target.getPixel(4, 6), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(target.getPixel(6, 7), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(target.getPixel(7, 6).a, 0);
+    EXPECT_EQ(target.getPixel(4, 5).a, 0);
+    EXPECT_EQ(target.getPixel(4, 8).a, 0);
+}
+
+TEST(Compositor, OpacityAndTintScaleTheChannels) {
+    const Image grey = solid(4, 4, {200, 100, 50, 255});
+    struct Case {
+        uint8_t opacity;
+        Color3B tint;
+        Color4B expected;  // premultiplied result over transparent, read back straight
+    } cases[] = {
+        {255, {255, 255, 255}, {200, 100, 50, 255}},
+        {128, {255, 255, 255}, {200, 100, 50, 128}},
+        {255, {128, 255, 0}, {100, 100, 0, 255}},
+        {128, {255, 0, 255}, {200, 0, 50, 128}},
+    };
+    for (const Case& c : cases) {
+        Image target(4, 4);
+        Surface surface = Surface::of(target);
+        compositor::drawPicture(surface, whole(grey), {}, {c.opacity, c.tint, BlendFunc::normal()});
+        expectNear(target.getPixel(1, 1), c.expected, 2, "style");
+    }
+}
+
+TEST(Compositor, EachBlendFunctionMatchesItsEquation) {
+    // Destination: opaque blue-grey; source: half transparent orange (premultiplied 100,50,0,128).
+    const Color4B dst{40, 80, 160, 255};
+    const Image src = solid(2, 2, {200, 100, 0, 128});
+    const double sa = 128 / 255.0;
+    const double s[3] = {200 * sa, 100 * sa, 0};
+    const double d[3] = {40, 80, 160};
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        double fs, fd;  // factors applied to premultiplied colour
+    } cases[] = {
+        {"normal", BlendFunc::normal(), 1, 1 - sa},
+        {"straight-alpha normal", BlendFunc::alphaNonPremultiplied(), 1, 1 - sa},
+        {"additive", BlendFunc::additive(), 1, 1},
+        {"one/one", {BlendFactor::ONE, BlendFactor::ONE}, 1, 1},
+        {"sparkle", {BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}, 1 - sa, 1 - sa},
+        {"erase", {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}, 0, 1 - sa},
+    };
+    for (const Case& c : cases) {
+        Image target = solid(2, 2, dst);
+        Surface surface = Surface::of(target);
+        compositor::drawPicture(surface, whole(src), {}, {255, Color3B::white(), c.blend});
+        const uint32_t p = target.pixel(0, 0);
+        const double got[3] = {double(p >> 16 & 0xff), double(p >> 8 & 0xff), double(p & 0xff)};
+        for (int i = 0; i < 3; ++i) {
+            const double expected = std::min(255.0, s[i] * c.fs + d[i] * c.fd);
+            EXPECT_NEAR(got[i], expected, 2.0) << c.name << " channel " << i;
+        }
+    }
+}
+
+TEST(Compositor, BilinearScaleAndQuarterTurn) {
+    // 4x3: left half red, right half green; drawn 4x larger and turned a quarter clockwise on screen
+    // (y down), left ends on top.
+    Image picture(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) picture.setPixel(x, y, x < 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255});
+    Image target(20, 20);
+    Surface surface = Surface::of(target);
+    // picture (u, v) -> screen (14 - 4 v, 2 + 4 u): u runs down the screen, the middle row
+    // (v = 1.5) lands on column 8.
+    const AffineTransform m{0, 4, -4, 0, 14, 2};
+    compositor::drawPicture(surface, whole(picture), m, {}, TransformReuse::None);
+    EXPECT_EQ(target.getPixel(8, 5), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(target.getPixel(8, 13), (Color4B{0, 255, 0, 255}));
+    // Between the two halves the filter mixes them.
+    const Color4B mid = target.getPixel(8, 9);
+    EXPECT_GT(mid.r, 60);
+    EXPECT_GT(mid.g, 60);
+    // Outside the quad nothing is touched.
+    EXPECT_EQ(target.getPixel(15, 5).a, 0);
+    EXPECT_EQ(target.getPixel(8, 19).a, 0);
+}
+
+TEST(Compositor, KeptTransformedPictureMatchesADirectDraw) {
+    compositor::purgeTransformCache();
+    Image picture(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) picture.setPixel(x, y, {uint8_t(x * 15), uint8_t(y * 30), 90, 255});
+    AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(33),
+                                                AffineTransform::scaling(1.7f, 1.7f));
+    m.tx = 20.25f;
+    m.ty = 18.5f;
+    Image direct(60, 60), kept(60, 60);
+    Surface directSurface = Surface::of(direct);
+    compositor::drawPicture(directSurface, whole(picture, 77), m, {}, TransformReuse::None);
+    for (int i = 0; i < 3; ++i) {  // the second and third draw use the kept picture
+        kept.fill({0, 0, 0, 0});
+        Surface keptSurface = Surface::of(kept);
+        compositor::drawPicture(keptSurface, whole(picture, 77), m, {}, TransformReuse::Stable);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) ASSERT_EQ(kept.pixel(x, y), direct.pixel(x, y)) << i;
+    }
+    EXPECT_GT(compositor::transformCacheBytes(), 0u);
+    // Moved by whole pixels, the kept picture moves with it.
+    m.tx += 5;
+    kept.fill({0, 0, 0, 0});
+    Surface keptSurface = Surface::of(kept);
+    compositor::drawPicture(keptSurface, whole(picture, 77), m, {}, TransformReuse::Stable);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 5; x < 60; ++x) ASSERT_EQ(kept.pixel(x, y), direct.pixel(x - 5, y));
+    compositor::endFrame();
+    compositor::endFrame();
+    compositor::endFrame();
+    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+}
+
+TEST(Compositor, MaskThresholdAndInversion) {
+    // Stencil: alpha ramps 0..250 from left to right over 26 columns.
+    Image stencil(26, 4);
+    for (int x = 0; x < 26; ++x)
+        for (int y = 0; y < 4; ++y) stencil.setPixel(x, y, {255, 255, 255, uint8_t(x * 10)});
+    const Image content = solid(26, 4, {0, 0, 255, 255});
+    for (bool inverted : {false, true}) {
+        kt::AlphaMask mask({0, 0, 26, 4}, 0);
+        compositor::thresholdAlpha(stencil, {0, 0, 26, 4}, mask, 0.5f, inverted);
+        Image target(26, 4);
+        Surface surface = Surface::of(target);
+        surface.mask = &mask;
+        compositor::drawPicture(surface, whole(content), {}, {});
+        for (int x = 0; x < 26; ++x) {
+            const bool above = x * 10 > 127;  // alpha / 255 > 0.5
+            EXPECT_EQ(target.getPixel(x, 2).a, above != inverted ? 255 : 0) << x << " " << inverted;
+        }
+    }
+}
+
+TEST(Compositor, PolygonFillStaysInsideItsTriangle) {
+    Image target(20, 20);
+    Surface surface = Surface::of(target);
+    const kt::Vec2 triangle[] = {{0, 0}, {20, 0}, {0, 20}};
+    compositor::fillPolygon(surface, triangle, {255, 255, 255, 255});
+    EXPECT_EQ(target.getPixel(2, 2).a, 255);
+    EXPECT_EQ(target.getPixel(17, 17).a, 0);
+}
+
+}  // namespace
