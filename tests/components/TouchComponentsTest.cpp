@@ -108,7 +108,10 @@ TEST_F(TouchComponentsTest, ReturnHomeDragReleasedOutsideGoesBackInTwoTenths) {
     touchUp({300, 260});
     EXPECT_EQ(recorder.count("ComponentTouchEnd"), 0);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 0) << "not before it is home";
-    run(0.15f);
+    EXPECT_NE(item->getActionByTag(TouchMoveComponent::backActionTag), nullptr);
+    run(0.1f);
+    EXPECT_NE(item->getPosition(), (kt::Vec2{300, 260})) << "gliding home";
+    run(0.05f);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 0);
     run(0.05f);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 1);
