@@ -112,7 +112,8 @@ TEST_F(SceneWidgetsTest, AMissingPictureLogsOneLineNamingTheSceneAndThePicture) 
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_NE(logLines[0].find("scene file \"w.csb\": node \"go\": picture \"gone.png\" not found"),
-              std::string::npos) << logLines[0];
+              std::string::npos)
+        << logLines[0];
     EXPECT_NE(logLines[1].find("\"gone too.png\""), std::string::npos);
     // Both still stand where the file put them, without a picture.
     ASSERT_NE(root->getChildByName("pic"), nullptr);

@@ -27,7 +27,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         folder = fs::temp_directory_path() /
-                 ("kt_ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("kt_ui_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
         savedRoot = files->getAssetRoot();
         files->setAssetRoot(folder.string());

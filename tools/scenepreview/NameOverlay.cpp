@@ -24,8 +24,9 @@ void blend(kt::Image& image, int x, int y, kt::Color4B colour, int coverage) {
     const kt::Color4B under = image.getPixel(x, y);
     const int a = colour.a * coverage / 255;
     auto mix = [a](int top, int bottom) { return uint8_t((top * a + bottom * (255 - a)) / 255); };
-    image.setPixel(x, y, {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
-                          uint8_t(std::min(255, a + under.a * (255 - a) / 255))});
+    image.setPixel(x, y,
+                   {mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+                    uint8_t(std::min(255, a + under.a * (255 - a) / 255))});
 }
 
 void line(kt::Image& image, kt::Vec2 from, kt::Vec2 to) {
@@ -58,7 +59,8 @@ public:
     int width(const std::string& text) const {
         int w = 0;
         for (unsigned char c : text)
-            if (FT_Load_Char(_face, c, FT_LOAD_DEFAULT) == 0) w += int(_face->glyph->advance.x >> 6);
+            if (FT_Load_Char(_face, c, FT_LOAD_DEFAULT) == 0)
+                w += int(_face->glyph->advance.x >> 6);
         return w;
     }
 
@@ -69,8 +71,9 @@ public:
             const FT_GlyphSlot glyph = _face->glyph;
             for (unsigned row = 0; row < glyph->bitmap.rows; ++row)
                 for (unsigned column = 0; column < glyph->bitmap.width; ++column)
-                    blend(image, x + glyph->bitmap_left + int(column), baseline - glyph->bitmap_top + int(row),
-                          kLabelText, glyph->bitmap.buffer[row * unsigned(glyph->bitmap.pitch) + column]);
+                    blend(image, x + glyph->bitmap_left + int(column),
+                          baseline - glyph->bitmap_top + int(row), kLabelText,
+                          glyph->bitmap.buffer[row * unsigned(glyph->bitmap.pitch) + column]);
             x += int(glyph->advance.x >> 6);
         }
     }

@@ -35,9 +35,10 @@ struct Options {
 };
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: scene_preview SCENE.csb OUT.png [--size WxH] [--frame N | --animation NAME]\n"
-                 "                     [--names] [--background #rrggbb] [--assets DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: scene_preview SCENE.csb OUT.png [--size WxH] [--frame N | --animation NAME]\n"
+        "                     [--names] [--background #rrggbb] [--assets DIR]\n");
     return 2;
 }
 
@@ -50,7 +51,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.names = true;
         } else if (argument == "--size" && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2 ||
-                options.width < 16 || options.height < 16 || options.width > 8192 || options.height > 8192)
+                options.width < 16 || options.height < 16 || options.width > 8192 ||
+                options.height > 8192)
                 return false;
         } else if (argument == "--frame" && hasValue) {
             options.frame = std::atoi(argv[++i]);
@@ -85,8 +87,10 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) return usage();
 
     kt::FileUtils* files = kt::FileUtils::getInstance();
-    if (!options.assets.empty()) files->setAssetRoot(options.assets);
-    else if (!std::getenv("GAME_ASSET_ROOT")) files->setAssetRoot(GAME_ASSET_OUTPUT_DIR);
+    if (!options.assets.empty())
+        files->setAssetRoot(options.assets);
+    else if (!std::getenv("GAME_ASSET_ROOT"))
+        files->setAssetRoot(GAME_ASSET_OUTPUT_DIR);
     files->setSearchPaths({GAME_STUDIO_FOLDER, "android"});
     kt::AudioEngine::getInstance().useSilentBackend();
     fitCanvas(options);
