@@ -89,9 +89,7 @@ void AudioEngine::resumeBackgroundMusic() {
     send(requestOf(AudioRequestKind::ResumeMusic));
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const {
-    return _opened && _backend->isMusicPlaying();
-}
+bool AudioEngine::isBackgroundMusicPlaying() const { return _opened && _backend->isMusicPlaying(); }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -114,9 +112,7 @@ AudioId AudioEngine::playEffect(const std::string& path, bool loop, float pitch,
 
 void AudioEngine::pauseEffect(AudioId id) { send(requestOf(AudioRequestKind::PauseEffect, id)); }
 
-void AudioEngine::resumeEffect(AudioId id) {
-    send(requestOf(AudioRequestKind::ResumeEffect, id));
-}
+void AudioEngine::resumeEffect(AudioId id) { send(requestOf(AudioRequestKind::ResumeEffect, id)); }
 
 void AudioEngine::stopEffect(AudioId id) { send(requestOf(AudioRequestKind::StopEffect, id)); }
 

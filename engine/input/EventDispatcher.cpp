@@ -268,7 +268,8 @@ void EventDispatcher::dispatchToListeners(Event& event, EventListener::Type type
         case EventListener::Type::KEYBOARD: {
             auto* keyboard = static_cast<EventListenerKeyboard*>(listener.get());
             auto& keyEvent = static_cast<EventKeyboard&>(event);
-            auto& callback = keyEvent.isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+            auto& callback =
+                keyEvent.isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
             if (callback) callback(keyEvent.getKeyCode(), &event);
             break;
         }
@@ -301,8 +302,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     }
 }
 
-void EventDispatcher::dispatchOneTouch(EventTouch& event, Touch* touch,
-                                       const Snapshot& listeners) {
+void EventDispatcher::dispatchOneTouch(EventTouch& event, Touch* touch, const Snapshot& listeners) {
     const auto code = event.getEventCode();
     for (const auto& entry : listeners) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.get());
@@ -321,11 +321,11 @@ void EventDispatcher::dispatchOneTouch(EventTouch& event, Touch* touch,
             if (listener->onTouchMoved) listener->onTouchMoved(touch, &event);
             break;
         case EventTouch::EventCode::ENDED:
-            listener->release(touch);
+            listener->forgetTouch(touch);
             if (listener->onTouchEnded) listener->onTouchEnded(touch, &event);
             break;
         case EventTouch::EventCode::CANCELLED:
-            listener->release(touch);
+            listener->forgetTouch(touch);
             if (listener->onTouchCancelled) listener->onTouchCancelled(touch, &event);
             break;
         }
@@ -343,8 +343,11 @@ void EventDispatcher::handleTouchesBegin(const std::vector<TouchPoint>& points) 
         if (auto found = _activeTouches.find(point.id); found != _activeTouches.end()) {
             // The same id landing twice in one report only lands once.
             auto same = std::find(began.begin(), began.end(), found->second);
-            if (same != began.end()) began.erase(same);
-            else stale.push_back(found->second);
+            if (same != began.end()) {
+                began.erase(same);
+            } else {
+                stale.push_back(found->second);
+            }
             _activeTouches.erase(found);
         }
         if (!_multipleTouchEnabled && !_activeTouches.empty()) continue;
@@ -413,7 +416,8 @@ void EventDispatcher::deliverTouches(EventTouch::EventCode code,
 void EventDispatcher::forgetClaims(const std::vector<Touch*>& touches) {
     for (const auto& listener : Snapshot(_listeners)) {
         if (listener->_type != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
-        for (Touch* touch : touches) static_cast<EventListenerTouchOneByOne*>(listener.get())->release(touch);
+        auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
+        for (Touch* touch : touches) touchListener->forgetTouch(touch);
     }
 }
 

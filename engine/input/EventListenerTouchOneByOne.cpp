@@ -17,7 +17,7 @@ bool EventListenerTouchOneByOne::hasClaimed(const Touch* touch) const {
                        [touch](const RefPtr<Touch>& claimed) { return claimed.get() == touch; });
 }
 
-void EventListenerTouchOneByOne::release(const Touch* touch) {
+void EventListenerTouchOneByOne::forgetTouch(const Touch* touch) {
     std::erase_if(_claimedTouches,
                   [touch](const RefPtr<Touch>& claimed) { return claimed.get() == touch; });
 }

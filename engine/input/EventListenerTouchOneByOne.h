@@ -33,7 +33,7 @@ public:
 private:
     friend class EventDispatcher;
     bool hasClaimed(const Touch* touch) const;
-    void release(const Touch* touch);
+    void forgetTouch(const Touch* touch);
 
     bool _swallowTouches = false;
     std::vector<RefPtr<Touch>> _claimedTouches;

@@ -63,11 +63,13 @@ void Director::pushScene(Scene* scene) {
     _sendCleanupToScene = false;
     _sceneStack.emplace_back(scene);
     _nextScene = scene;
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Push, _sceneStack.size());
 }
 
 void Director::popScene() {
     if (_sceneStack.empty()) return;
     _sceneStack.pop_back();
+    if (_sceneStackObserver) _sceneStackObserver(SceneStackChange::Pop, _sceneStack.size());
     if (_sceneStack.empty()) {
         end();
         return;
@@ -88,7 +90,11 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
+    // A finished transition has already entered its new scene; anything else arriving (even
+    // while a transition is under way) is entered here.
+    auto* transition = dynamic_cast<TransitionScene*>(_runningScene.get());
+    const bool enteredByTransition =
+        transition && transition->isFinished() && transition->getInScene() == _nextScene.get();
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene.get()) != nullptr;
     RefPtr<Scene> previous = _runningScene;
     if (!nextIsTransition && previous) {
@@ -98,7 +104,7 @@ void Director::setNextScene() {
     }
     _runningScene = _nextScene;
     _nextScene.reset();
-    if (!runningIsTransition && _runningScene) {
+    if (!enteredByTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
@@ -167,6 +173,8 @@ void Director::reset() {
     _scheduler->unscheduleAll();
     _scheduler->scheduleUpdate(_actionManager.get(), kActionManagerPriority, false,
                                [this](float dt) { _actionManager->update(dt); });
+    _eventDispatcher->cancelAllTouches();
+    _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);
     _totalTime = 0;
     _totalFrames = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,9 @@ class Scene;
 class Scheduler;
 
 enum class ResolutionPolicy { NO_BORDER, SHOW_ALL, EXACT_FIT };
+
+// A scene pushed onto or popped off the stack (the harness traces these).
+enum class SceneStackChange { Push, Pop };
 
 // Runs the scene stack and the one clock that everything hangs on. The platform loop (the
 // window, or the headless runner) calls step() once a frame with the frame's time; tests
@@ -35,6 +39,10 @@ public:
     Scene* getRunningScene() const { return _runningScene.get(); }
     std::size_t getSceneCount() const { return _sceneStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Told of every push and pop as it is asked for, with the stack depth after it.
+    void setSceneStackObserver(std::function<void(SceneStackChange, std::size_t)> observer) {
+        _sceneStackObserver = std::move(observer);
+    }
 
     // --- The frame -------------------------------------------------------------------------
     // One frame: scheduled callbacks and actions, a pending scene switch, the autorelease
@@ -82,6 +90,7 @@ private:
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     bool _sendCleanupToScene = false;
+    std::function<void(SceneStackChange, std::size_t)> _sceneStackObserver;
 
     double _totalTime = 0;
     unsigned long _totalFrames = 0;

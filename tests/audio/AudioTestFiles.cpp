@@ -39,8 +39,8 @@ void writeWav(const std::filesystem::path& path) {
 }  // namespace
 
 AudioTestFiles::AudioTestFiles() {
-    folder = std::filesystem::temp_directory_path() /
-             ("kt_audio_test_" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("kt_audio_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     sound = (folder / "beep.wav").string();
     garbage = (folder / "broken.mp3").string();

@@ -11,9 +11,9 @@ struct AudioTestFiles {
     ~AudioTestFiles();
 
     std::filesystem::path folder;
-    std::string sound;      // a short, valid WAV file
-    std::string garbage;    // named like an mp3, but not one
-    std::string missing;    // never created
+    std::string sound;    // a short, valid WAV file
+    std::string garbage;  // named like an mp3, but not one
+    std::string missing;  // never created
     std::vector<std::string> logLines;
 
     int logLinesMentioning(std::string_view text) const;

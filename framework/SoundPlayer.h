@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "framework/SingleInstance.h"
+
+// The one way the game plays music and sound effects. It remembers the running track so a
+// screen asking for it again does not restart it.
+class SoundPlayer : public kt::Ref {
+public:
+    SoundPlayer() = default;
+    static SoundPlayer* getInstance() { return SingleInstance<SoundPlayer>::getInstance(); }
+
+    unsigned playEffect(const std::string& path);
+    unsigned playEffectLoop(const std::string& path);
+    void stopEffectLoop(int id);
+    void playBackGroundMusic(const std::string& path);
+
+    const std::string& getCurrentMusic() const { return _currentMusic; }
+
+private:
+    std::string _currentMusic;
+    float _effectVolume = 1.0f;
+    float _musicVolume = 0.8f;
+};
