@@ -3,6 +3,7 @@
 #include "framework/components/AccleComponent.h"
 #include "framework/components/AccleRoteComponent.h"
 #include "framework/components/LQComponent.h"
+#include "framework/components/MoveHideShade.h"
 #include "framework/components/ShakeComponent.h"
 #include "framework/components/TouchAccleRoteComponent.h"
 #include "framework/components/TouchComponent.h"
@@ -16,7 +17,7 @@ void registerComponentClasses() {
           &TouchMoveComponent::_classInfo, &TouchLineComonent::_classInfo,
           &TouchNodeComponent::_classInfo, &TouchComponent::_classInfo,
           &AccleComponent::_classInfo, &AccleRoteComponent::_classInfo,
-          &TouchAccleRoteComponent::_classInfo}) {
+          &TouchAccleRoteComponent::_classInfo, &MoveHideShade::_classInfo}) {
         DynObject::Register(info);
     }
 }
