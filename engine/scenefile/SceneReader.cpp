@@ -154,6 +154,7 @@ Node* buildNode(const json& description, SceneBuildContext& context) {
                 built.childParent->addChild(child, child->getLocalZOrder());
         }
     }
+    if (built.finish) built.finish();
     return built.node;
 }
 

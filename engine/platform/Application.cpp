@@ -1,0 +1,330 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/Device.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/ApplicationDelegate.h"
+#include "engine/platform/EventPlayer.h"
+#include "engine/platform/FrameRenderer.h"
+#include "engine/platform/RobotPlayer.h"
+#include "engine/platform/Trace.h"
+#include "engine/scene/Director.h"
+
+namespace kt {
+
+namespace {
+
+Application* running = nullptr;
+
+// Long frames (a debugger stop, a dragged window) must not make the game jump.
+constexpr double kLongestFrame = 0.1;
+
+std::string audioFact(const AudioRequest& request) {
+    const std::string missing = request.fullPath.empty() ? " missing" : "";
+    switch (request.kind) {
+    case AudioRequestKind::PlayMusic: return "music " + request.path + missing;
+    case AudioRequestKind::StopMusic: return "music-stop";
+    case AudioRequestKind::PauseMusic: return "music-pause";
+    case AudioRequestKind::ResumeMusic: return "music-resume";
+    case AudioRequestKind::PlayEffect:
+        return "sound " + request.path + " id=" + std::to_string(request.id) +
+               (request.loop ? " loop" : "") + missing;
+    case AudioRequestKind::StopEffect: return "sound-stop " + std::to_string(request.id);
+    case AudioRequestKind::StopAllEffects: return "sound-stop all";
+    default: return {};
+    }
+}
+
+}  // namespace
+
+Application::Application(ApplicationDelegate& delegate, LaunchOptions options)
+    : _delegate(delegate),
+      _options(std::move(options)),
+      _seed(_options.seed ? *_options.seed : static_cast<unsigned>(std::time(nullptr))),
+      _harness(*this) {}
+
+Application::~Application() { shutdown(); }
+
+Application* Application::getRunning() { return running; }
+
+void Application::setEventScript(EventScript script, std::string fileName) {
+    _script = std::move(script);
+    _scriptName = std::move(fileName);
+}
+
+// --- Start-up -------------------------------------------------------------------------------
+
+bool Application::launch() {
+    if (_launched) return true;
+    Director* director = Director::getInstance();
+    director->reset();
+    installObservers();
+    running = this;
+
+    if (!_options.headless && !openWindow()) return false;
+    if (isHeadless()) AudioEngine::getInstance().useSilentBackend();
+
+    const Size frame = _window ? _window->getPixelSize()
+                               : Size{static_cast<float>(_options.width),
+                                      static_cast<float>(_options.height)};
+    director->setFrameSize(frame.width, frame.height);
+    _renderer = createFrameRenderer();
+    if (_renderer)
+        _renderer->setFrameSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+
+    char fact[128];
+    std::snprintf(fact, sizeof fact, "launch frame=%dx%d seed=%u%s", static_cast<int>(frame.width),
+                  static_cast<int>(frame.height), _seed, isHeadless() ? " headless" : "");
+    trace(fact);
+
+    _launched = true;
+    if (!_delegate.applicationDidFinishLaunching()) {
+        log("the app could not start: the game's launch failed");
+        return false;
+    }
+    return true;
+}
+
+bool Application::openWindow() {
+    std::string error;
+    _window = Window::open("Vantorel", _options.width, _options.height, _options.sizeGiven, error);
+    if (_window) return true;
+    // Scripted and robot runs end by themselves, so they may go on without a display.
+    if (hasEndCondition()) {
+        log("cannot open a window (" + error + "): running headless");
+        return true;
+    }
+    log("cannot open a window (" + error + "); run with --headless where there is no display");
+    return false;
+}
+
+bool Application::hasEndCondition() const {
+    return _options.seconds || !_options.eventsPath.empty() || _options.autoplay ||
+           !_script.events.empty();
+}
+
+void Application::installObservers() {
+    _observing = true;
+    setTraceClock([this] { return _time; });
+    setTraceSink([this](std::string_view line) { recordTraceLine(line, _options.trace); });
+    setLogSink([this](std::string_view text) {
+        trace("log " + std::string(text));
+        if (!_options.trace)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    });
+    AudioEngine::getInstance().setRequestObserver([](const AudioRequest& request) {
+        if (std::string fact = audioFact(request); !fact.empty()) trace(fact);
+    });
+    Director* director = Director::getInstance();
+    director->getEventDispatcher()->setEnabledObserver(
+        [](bool enabled) { trace(enabled ? "input on" : "input off"); });
+    director->setSceneStackObserver([](SceneStackChange change, std::size_t depth) {
+        trace((change == SceneStackChange::Push ? "scene-push depth=" : "scene-pop depth=") +
+              std::to_string(depth));
+    });
+}
+
+void Application::removeObservers() {
+    if (!_observing) return;
+    _observing = false;
+    Director* director = Director::getInstance();
+    director->setSceneStackObserver(nullptr);
+    director->getEventDispatcher()->setEnabledObserver(nullptr);
+    AudioEngine::getInstance().setRequestObserver(nullptr);
+    setLogSink(nullptr);
+    setTraceSink(nullptr);
+    setTraceClock(nullptr);
+}
+
+void Application::recordTraceLine(std::string_view line, bool print) {
+    _traceLines.emplace_back(line);
+    if (print) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+}
+
+void Application::report(std::string_view fact) {
+    recordTraceLine(formatTraceLine(_time, fact), true);
+}
+
+// --- The frame ------------------------------------------------------------------------------
+
+void Application::runFrame() {
+    if (!_launched || _ending) return;
+    Director* director = Director::getInstance();
+    double dt = director->getAnimationInterval();
+    if (_window) {
+        _window->pollEvents(_desktopInput, *this);
+        if (_ending) return;
+        dt = std::clamp(_window->waitForNextFrame(dt), 0.0, kLongestFrame);
+        if (_desktopInput.updateTilt(static_cast<float>(dt))) _tilt = _desktopInput.getReading();
+    }
+    _harness.advanceGestures();
+    deliverAcceleration();
+
+    director->step(static_cast<float>(dt));
+    _time += static_cast<float>(dt);
+    _sinceReading += dt;
+
+    if (director->isEnding()) _ending = true;
+    if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
+    if (_window && !_background)
+        _window->present(_renderer ? _renderer->renderFrame() : FramePixels{});
+}
+
+void Application::deliverAcceleration() {
+    if (!Device::isAccelerometerEnabled() || _background) {
+        _readingDue = true;
+        return;
+    }
+    if (!_readingDue && _sinceReading + 1e-6 < Device::getAccelerometerInterval()) return;
+    _readingDue = false;
+    _sinceReading = 0;
+    Director::getInstance()->getEventDispatcher()->handleAcceleration(_tilt.x, _tilt.y, _tilt.z);
+}
+
+void Application::onWindowResized(int widthPixels, int heightPixels) {
+    Director::getInstance()->setFrameSize(static_cast<float>(widthPixels),
+                                          static_cast<float>(heightPixels));
+    if (_renderer) _renderer->setFrameSize(widthPixels, heightPixels);
+    trace("frame " + std::to_string(widthPixels) + "x" + std::to_string(heightPixels));
+}
+
+// --- Background and foreground ---------------------------------------------------------------
+
+void Application::enterBackground() {
+    if (!_launched || _background) return;
+    _background = true;
+    trace("background");
+    _harness.forgetFingers();
+    _desktopInput.forgetFingers();
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+    _delegate.applicationDidEnterBackground();
+}
+
+void Application::enterForeground() {
+    if (!_launched || !_background) return;
+    _background = false;
+    trace("foreground");
+    _delegate.applicationWillEnterForeground();
+}
+
+// --- Pictures -------------------------------------------------------------------------------
+
+bool Application::saveScreenshot(const std::string& path) {
+    if (!_renderer) {
+        log("screenshot " + path + ": this build has no renderer");
+        return false;
+    }
+    std::error_code error;
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    _renderer->renderFrame();
+    if (!_renderer->saveFrame(path)) {
+        log("screenshot " + path + ": could not write the picture");
+        return false;
+    }
+    trace("shot " + path);
+    return true;
+}
+
+void Application::setMultipleTouchEnabled(bool enabled) {
+    Director::getInstance()->getEventDispatcher()->setMultipleTouchEnabled(enabled);
+    trace(enabled ? "multi-touch on" : "multi-touch off");
+}
+
+// --- The whole run --------------------------------------------------------------------------
+
+int Application::run() {
+    int code = launch() ? play() : 1;
+    if (_launched && !_options.screenshotPath.empty() && !saveScreenshot(_options.screenshotPath))
+        code = code ? code : 1;
+    shutdown();
+    return code;
+}
+
+int Application::play() {
+    if (_options.autoplay) {
+        auto robot = createRobotPlayer(_options.autoplayName);
+        if (!robot) {
+            log("no robot player named '" + _options.autoplayName + "'");
+            return 1;
+        }
+        return robot->play(_harness, _options.shotsPath) ? 0 : 1;
+    }
+    if (!_script.events.empty() || !_scriptName.empty()) {
+        EventPlayer player(_harness, _script, _scriptName);
+        return player.play() ? 0 : 3;
+    }
+    while (!_ending) runFrame();
+    return 0;
+}
+
+void Application::shutdown() {
+    if (!_observing && !_launched) return;
+    Director::getInstance()->reset();
+    Device::setAccelerometerEnabled(false);
+    Director::getInstance()->getEventDispatcher()->setMultipleTouchEnabled(true);
+    trace("exit");
+    removeObservers();
+    std::fflush(stdout);
+    _renderer.reset();
+    const bool hadWindow = static_cast<bool>(_window);
+    AudioEngine::getInstance().end();
+    _window.reset();
+    if (hadWindow) SDL_Quit();
+    _launched = false;
+    if (running == this) running = nullptr;
+}
+
+// --- The command line -----------------------------------------------------------------------
+
+int runApplication(ApplicationDelegate& delegate, int argc, char** argv) {
+    const std::string program =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "app";
+    CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.helpRequested) {
+        std::printf("usage: %s [options]\n%s", program.c_str(), commandLineUsage());
+        return 0;
+    }
+    LaunchOptions& options = commandLine.options;
+    if (commandLine.error.empty() && options.autoplay && !options.eventsPath.empty())
+        commandLine.error = "--autoplay and --events cannot be used together";
+    if (commandLine.error.empty() && options.autoplay &&
+        !createRobotPlayer(options.autoplayName)) {
+        std::string names;
+        for (const std::string& name : getRobotPlayerNames()) names += " " + name;
+        commandLine.error = options.autoplayName.empty()
+                                ? "there is no robot player in this build"
+                                : "no robot player named '" + options.autoplayName +
+                                      "' (there are:" + (names.empty() ? " none" : names) + ")";
+    }
+    if (!commandLine.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), commandLine.error.c_str(),
+                     commandLineUsage());
+        return 2;
+    }
+    EventScript script;
+    if (!options.eventsPath.empty()) {
+        script = loadEventScript(options.eventsPath);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(), script.error.c_str());
+            return 2;
+        }
+    }
+    Application app(delegate, options);
+    if (!options.eventsPath.empty()) app.setEventScript(std::move(script), options.eventsPath);
+    return app.run();
+}
+
+}  // namespace kt

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+namespace kt {
+
+class Application;
+class Node;
+class Scene;
+class SilentAudioBackend;
+
+// Drives a running app from code, as a test, the event-file player or a robot player does.
+// Points are design points of the running scene. Time moves only when asked: each frame is
+// one step of the app's frame loop (1/60 s headless).
+class Harness {
+public:
+    explicit Harness(Application& app);
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // --- Time ------------------------------------------------------------------------------
+    void stepFrame();
+    // Frames until at least this much more time has passed.
+    void step(double seconds);
+    // Steps until the condition holds (true) or the time is up or the app ends (false).
+    bool waitFor(const std::function<bool()>& condition, double timeoutSeconds);
+    // The app's clock since launch. It keeps going in the background, where the Director's
+    // game time stands still.
+    double getTime() const;
+    bool isRunning() const;
+
+    // --- Fingers, at once ------------------------------------------------------------------
+    void touchDown(int finger, Vec2 at);
+    void touchMove(int finger, Vec2 at);
+    void touchUp(int finger, Vec2 at);
+
+    // --- Gestures: each takes the frames it needs and returns when the finger has lifted --
+    // A tap holds the finger for one frame.
+    void tap(Vec2 at);
+    // A drag moves the finger every frame, in a straight line, and lifts it at the end.
+    void drag(Vec2 from, Vec2 to, double seconds);
+    // A rub moves the finger back and forth across the point every frame.
+    void rub(Vec2 at, double seconds);
+    // The same at the world centre of the first node of that name (false: no such node).
+    bool tapNode(const std::string& name);
+    bool dragNode(const std::string& name, Vec2 to, double seconds);
+    bool rubNode(const std::string& name, double seconds);
+
+    // --- The same gestures started now and carried on by the frames that follow ----------
+    void startTap(Vec2 at);
+    void startDrag(Vec2 from, Vec2 to, double seconds);
+    void startRub(Vec2 at, double seconds);
+    bool isGesturing() const { return !_gestures.empty(); }
+    // The end time of the last gesture under way (now when there is none).
+    double getGesturesEndTime() const;
+
+    static constexpr float kRubAmplitude = 40;  // points either side
+    static constexpr double kRubPeriod = 0.4;   // seconds for one there-and-back
+
+    // --- Keys, the accelerometer, the app --------------------------------------------------
+    void pressBack();
+    // From now on the accelerometer reads this (units of gravity), as often as it is read.
+    void tilt(float x, float y, float z);
+    void enterBackground();
+    void enterForeground();
+
+    // --- Reading the app -------------------------------------------------------------------
+    // The scene on show: the incoming one while a transition runs.
+    Scene* getRunningScene() const;
+    // The first node of that name in the running scene, depth first (the scene included).
+    Node* findNode(const std::string& name) const;
+    std::optional<Vec2> getNodeCentre(const std::string& name) const;
+    // "node NAME visible=… pos=(x,y) world=(x,y) scale=(x,y) rot=… opacity=…"
+    static std::string describeNode(const std::string& name, const Node* node);
+    // Writes the node's state to the trace (and stdout), even when tracing is off.
+    bool dump(const std::string& name);
+
+    // Every trace line since launch ("t=… FACT").
+    const std::vector<std::string>& getTrace() const;
+    // The facts (lines without their time stamp) that start with the prefix.
+    std::vector<std::string> getTraceFacts(std::string_view prefix = {}) const;
+    void clearTrace();
+    // The record of the silent audio backend; null when real sound is playing.
+    SilentAudioBackend* getAudioRecord() const;
+
+    bool screenshot(const std::string& path);
+
+    // Called by the app at the start of every frame.
+    void advanceGestures();
+    // The app went to the background: fingers are gone.
+    void forgetFingers();
+
+private:
+    enum class GestureKind { Tap, Drag, Rub };
+    struct Gesture {
+        GestureKind kind;
+        int finger;
+        Vec2 from, to;
+        double start;
+        double seconds;
+        Vec2 last;
+    };
+
+    int freeFinger() const;
+    void startGesture(GestureKind kind, Vec2 from, Vec2 to, double seconds);
+    Vec2 gesturePoint(const Gesture& gesture, double elapsed) const;
+    void finishGestures();
+
+    Application& _app;
+    std::vector<Gesture> _gestures;
+    std::set<int> _fingersDown;
+};
+
+}  // namespace kt

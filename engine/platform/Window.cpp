@@ -1,0 +1,190 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/DesktopInput.h"
+#include "engine/platform/FrameRenderer.h"
+
+namespace kt {
+
+Size fitWindowSize(Size frame, bool sizeGiven, Size usableScreen) {
+    if (usableScreen.width <= 0 || usableScreen.height <= 0) return frame;
+    const float room = sizeGiven ? 1.0f : 0.9f;
+    float scale = std::min(usableScreen.width * room / frame.width,
+                           usableScreen.height * room / frame.height);
+    if (sizeGiven) scale = std::min(scale, 1.0f);
+    return {std::max(1.0f, std::floor(frame.width * scale)),
+            std::max(1.0f, std::floor(frame.height * scale))};
+}
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
+                                     bool sizeGiven, std::string& error) {
+    // Our own mapping turns the mouse into a finger; SDL must not add its own.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to drawing nowhere; that is no window, unless asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display";
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window());
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const Size size = fitWindowSize({static_cast<float>(width), static_cast<float>(height)},
+                                    sizeGiven, {static_cast<float>(usable.w),
+                                                static_cast<float>(usable.h)});
+    window->_window = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(size.width), static_cast<int>(size.height),
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window)
+        window->_renderer = SDL_CreateRenderer(window->_window, -1, 0);
+    if (!window->_renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    window->_lastFrameCounter = SDL_GetPerformanceCounter();
+    return window;
+}
+
+Window::~Window() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Size Window::getPixelSize() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+float Window::pixelsPerPoint() const {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(_window, &points, &unused);
+    return points > 0 ? getPixelSize().width / static_cast<float>(points) : 1.0f;
+}
+
+void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
+    const float density = pixelsPerPoint();
+    const Size pixels = getPixelSize();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: listener.onWindowClosed(); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                const Size size = getPixelSize();
+                listener.onWindowResized(static_cast<int>(size.width),
+                                         static_cast<int>(size.height));
+                break;
+            }
+            case SDL_WINDOWEVENT_MINIMIZED:
+                _minimised = true;
+                listener.onWindowMinimised();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (_minimised) {
+                    _minimised = false;
+                    listener.onWindowRestored();
+                }
+                break;
+            case SDL_WINDOWEVENT_CLOSE: listener.onWindowClosed(); break;
+            default: break;
+            }
+            break;
+        case SDL_APP_DIDENTERBACKGROUND: listener.onWindowMinimised(); break;
+        case SDL_APP_WILLENTERFOREGROUND: listener.onWindowRestored(); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+                const Vec2 at{event.button.x * density, event.button.y * density};
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    input.mouseDown(at);
+                else
+                    input.mouseUp(at);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            input.mouseMove({event.motion.x * density, event.motion.y * density});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
+            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
+            if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
+            if (event.type == SDL_FINGERUP) input.fingerUp(finger, at);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool pressed = event.type == SDL_KEYDOWN;
+            input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+            if (event.key.repeat) break;
+            switch (event.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_BACKSPACE:
+            case SDLK_AC_BACK: input.backKey(pressed); break;
+            case SDLK_LEFT: input.arrowKey(DesktopInput::Arrow::Left, pressed); break;
+            case SDLK_RIGHT: input.arrowKey(DesktopInput::Arrow::Right, pressed); break;
+            case SDLK_UP: input.arrowKey(DesktopInput::Arrow::Up, pressed); break;
+            case SDLK_DOWN: input.arrowKey(DesktopInput::Arrow::Down, pressed); break;
+            default: break;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+double Window::waitForNextFrame(double interval) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto elapsedSince = [&](unsigned long long then) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - then) / frequency;
+    };
+    const double remaining = interval - elapsedSince(_lastFrameCounter);
+    if (remaining > 0.001) SDL_Delay(static_cast<Uint32>(remaining * 1000));
+    const double elapsed = elapsedSince(_lastFrameCounter);
+    _lastFrameCounter = SDL_GetPerformanceCounter();
+    return elapsed;
+}
+
+void Window::present(const FramePixels& frame) {
+    if (frame.rgba && frame.width > 0 && frame.height > 0) {
+        if (!_texture || _textureWidth != frame.width || _textureHeight != frame.height) {
+            if (_texture) SDL_DestroyTexture(_texture);
+            _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+            _textureWidth = frame.width;
+            _textureHeight = frame.height;
+        }
+    }
+    SDL_SetRenderDrawColor(_renderer, 40, 40, 48, 255);
+    SDL_RenderClear(_renderer);
+    if (_texture && frame.rgba && frame.width == _textureWidth && frame.height == _textureHeight) {
+        SDL_UpdateTexture(_texture, nullptr, frame.rgba, frame.stride);
+        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(_renderer);
+}
+
+}  // namespace kt
