@@ -2,6 +2,7 @@
 
 #include "framework/components/AccleComponent.h"
 #include "framework/components/AccleRoteComponent.h"
+#include "framework/components/DragFall.h"
 #include "framework/components/LQComponent.h"
 #include "framework/components/MoveHideShade.h"
 #include "framework/components/ShakeComponent.h"
@@ -17,7 +18,8 @@ void registerComponentClasses() {
           &TouchMoveComponent::_classInfo, &TouchLineComonent::_classInfo,
           &TouchNodeComponent::_classInfo, &TouchComponent::_classInfo,
           &AccleComponent::_classInfo, &AccleRoteComponent::_classInfo,
-          &TouchAccleRoteComponent::_classInfo, &MoveHideShade::_classInfo}) {
+          &TouchAccleRoteComponent::_classInfo, &MoveHideShade::_classInfo,
+          &DragFall::_classInfo}) {
         DynObject::Register(info);
     }
 }
