@@ -150,7 +150,8 @@ TEST_F(DragFallTest, GravityEndRotationIsTheNormalisedPourAngleClamped) {
     addKeyFrame(kt::FrameProperty::Position, 10, {500, 520});
     DragFall* fall = attach(true);
     harness().drag({150, 200}, {450, 450}, 0.2);
-    auto* tilt = static_cast<TouchAccleRoteComponent*>(fall->getComponent("TouchAccleRoteComponent"));
+    auto* tilt =
+        static_cast<TouchAccleRoteComponent*>(fall->getComponent("TouchAccleRoteComponent"));
     ASSERT_NE(tilt, nullptr);
     EXPECT_FLOAT_EQ(tilt->getEndRote(), -55);
     EXPECT_FALSE(tilt->isEnabled()) << "off until the container is in place";
@@ -168,7 +169,8 @@ TEST_F(DragFallTest, TiltingToTheEndTipsItOverAndPours) {
     harness().drag({150, 200}, {450, 450}, 0.2);
     harness().step(0.5);  // moved into place; the tilt is on
     EXPECT_EQ(bottle->getPosition(), (kt::Vec2{500, 520}));
-    auto* tilt = static_cast<TouchAccleRoteComponent*>(fall->getComponent("TouchAccleRoteComponent"));
+    auto* tilt =
+        static_cast<TouchAccleRoteComponent*>(fall->getComponent("TouchAccleRoteComponent"));
     ASSERT_TRUE(tilt->isEnabled());
     EXPECT_FLOAT_EQ(tilt->getEndRote(), 30);
 

@@ -45,7 +45,8 @@ TEST_F(HarnessDragTest, CobDroppedBesideTheBowlGlidesHome) {
     recorder.listen(move);
 
     ASSERT_TRUE(harness().dragNode("cob", {300, 600}, 0.3));
-    EXPECT_TRUE(harness().waitFor([&] { return recorder.count("ComponentTouchCancle") == 1; }, 0.25));
+    EXPECT_TRUE(
+        harness().waitFor([&] { return recorder.count("ComponentTouchCancle") == 1; }, 0.25));
     EXPECT_EQ(cob->getPosition(), (kt::Vec2{150, 150}));
     EXPECT_EQ(cob->getLocalZOrder(), 3);
     EXPECT_EQ(recorder.count("ComponentTouchEnd"), 0);
