@@ -61,6 +61,11 @@ const std::vector<std::string> kCodeAssets = {
     "sound/general/pop_up_open.mp3",
     "sound/general/award stick_in.mp3",
     "sound/general/draw_success.mp3",
+    "PNG/popcorn_make_1/corn_fall.png",
+    "PNG/popcorn_make_1/corn1.png",
+    "PNG/popcorn_make_1/corn2.png",
+    "PNG/popcorn_make_1/corn3.png",
+    "PNG/popcorn_make_1/corn4.png",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
