@@ -143,7 +143,6 @@ void benchFrames(int w, int h) {
         renderer.renderScene(heavy.scene.get());
     });
     bench::report("heavy_frame_moving_" + size, moving, reference);
-    renderer.saveFrame("/tmp/kt_heavy_" + size + ".png");
 }
 
 // Half the screen drawn off screen, read back and counted the way the eating check counts.
