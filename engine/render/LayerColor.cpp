@@ -31,7 +31,8 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color3B c = getDisplayedColor();
-    renderer.fillRect({Vec2{}, _contentSize}, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()}, _blend);
+    renderer.fillRect({Vec2{}, _contentSize}, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()},
+                      _blend);
 }
 
 }  // namespace kt
