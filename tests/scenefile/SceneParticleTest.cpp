@@ -91,26 +91,25 @@ TEST_F(SceneParticleTest, AnUnusableParticleFileLogsOneLineAndLeavesANamedPlainN
           "<key>texture</key><string>gone.png</string>"
           "<key>totalParticles</key><integer>10</integer></dict></plist>");
     struct Case {
-        const char* node;
+        const char* keys;   // of a Particle node named "fx" at (5, 6)
         const char* named;  // what the one log line must name
     };
     const Case cases[] = {
-        {R"({"type": "Particle", "name": "fx", "file": "particles/missing.plist", "position": [5, 6]})",
-         "particles/missing.plist"},
-        {R"({"type": "Particle", "name": "fx", "file": "particles/broken.plist", "position": [5, 6]})",
-         "particles/broken.plist"},
-        {R"({"type": "Particle", "name": "fx", "file": "particles/nopicture.plist", "position": [5, 6]})",
-         "gone.png"},
-        {R"({"type": "Particle", "name": "fx", "position": [5, 6]})", "\"file\""},
+        {R"("file": "particles/missing.plist")", "particles/missing.plist"},
+        {R"("file": "particles/broken.plist")", "particles/broken.plist"},
+        {R"("file": "particles/nopicture.plist")", "gone.png"},
+        {R"("comment": "no file")", "\"file\""},
     };
     for (const Case& c : cases) {
         logLines.clear();
-        kt::Node* root = load(c.node);
-        ASSERT_NE(root, nullptr) << c.node;
-        ASSERT_EQ(logLines.size(), 1u) << c.node;
+        const std::string node =
+            std::string(R"({"type": "Particle", "name": "fx", "position": [5, 6], )") + c.keys + "}";
+        kt::Node* root = load(node);
+        ASSERT_NE(root, nullptr) << node;
+        ASSERT_EQ(logLines.size(), 1u) << node;
         EXPECT_NE(logLines[0].find(c.named), std::string::npos) << logLines[0];
         kt::Node* fx = root->getChildByName("fx");
-        ASSERT_NE(fx, nullptr) << c.node;
+        ASSERT_NE(fx, nullptr) << node;
         EXPECT_EQ(dynamic_cast<ParticleSystem*>(fx), nullptr);
         EXPECT_EQ(fx->getPosition(), (kt::Vec2{5, 6}));
         steps(2);  // and nothing breaks while it runs
