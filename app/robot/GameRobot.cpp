@@ -51,7 +51,9 @@ bool GameRobot::tapNode(const std::string& name) {
     return true;
 }
 
-kt::Node* GameRobot::findNode(const std::string& name) const { return _harness->findNode(name); }
+kt::Node* GameRobot::findNode(const std::string& name) const {
+    return _harness->findNode(name);
+}
 
 bool GameRobot::isShown(const kt::Node* node) {
     if (!node) return false;

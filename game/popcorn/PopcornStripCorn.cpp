@@ -43,7 +43,9 @@ constexpr float kKernelRadius = 18;
 constexpr float kRimZone = 100;  // kernels this far from the middle are thrown inwards
 constexpr float kBowlTargetExtra = 500;
 
-std::string numbered(const char* pattern, int index) { return pattern + std::to_string(index); }
+std::string numbered(const char* pattern, int index) {
+    return pattern + std::to_string(index);
+}
 
 kt::Vec2 worldPosition(kt::Node* node) {
     kt::Node* parent = node->getParent();
@@ -101,9 +103,13 @@ bool PopcornStripCorn::findNodes() {
     return all && _bowl->getParent() && _bowlUp->getParent();
 }
 
-kt::Node* PopcornStripCorn::cob(int index) const { return _cobs[index]; }
+kt::Node* PopcornStripCorn::cob(int index) const {
+    return _cobs[index];
+}
 
-kt::Node* PopcornStripCorn::fallNode(int index) const { return _fallNodes[index]; }
+kt::Node* PopcornStripCorn::fallNode(int index) const {
+    return _fallNodes[index];
+}
 
 // --- Entering -----------------------------------------------------------------------------
 
