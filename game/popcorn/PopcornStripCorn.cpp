@@ -187,8 +187,13 @@ void PopcornStripCorn::setUpCobDrag() {
 
 void PopcornStripCorn::moveEnd(LQComponent* component, OperateListner*) {
     _stripCount = 0;
-    for (int i = 0; i < kCobs; ++i)
-        if (auto* drag = cob(i)->getComponent(kCobDragName)) drag->setEnabled(false);
+    for (int i = 0; i < kCobs; ++i) {
+        auto* drag = dynamic_cast<TouchMoveComponent*>(cob(i)->getComponent(kCobDragName));
+        if (!drag) continue;
+        // A cob in another finger would hang where it is once its drag is off: it goes home.
+        if (drag->isTouching() && drag != component) drag->backToStart();
+        drag->setEnabled(false);
+    }
 
     if (_cobIndex == kCobs - 1)
         ActionHelper::hide(_plate, ActionHelper::kShowFromLeft, nullptr, true, 0.8f);

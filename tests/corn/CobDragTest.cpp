@@ -50,6 +50,27 @@ TEST_F(StripCornTest, WhileACobIsRubbedTheOthersStayOnThePlateUntilTheNextIsOffe
     EXPECT_TRUE(node(held(1))->isVisible());
 }
 
+TEST_F(StripCornTest, ACobInASecondFingerGoesBackToThePlateWhenTheFirstIsTaken) {
+    waitForPlate();
+    const kt::Vec2 home = node(cob(1))->getPosition();
+    const kt::Vec2 first = grabPoint(2), second = grabPoint(1);
+    harness().touchDown(5, first);
+    harness().touchDown(6, second);
+    for (int i = 1; i <= 20; ++i) {
+        harness().touchMove(5, first + kt::Vec2{0, i * 22.0f});
+        harness().touchMove(6, second + kt::Vec2{0, i * 22.0f});
+        harness().stepFrame();
+    }
+    harness().touchUp(5, first + kt::Vec2{0, 440});
+    harness().touchUp(6, second + kt::Vec2{0, 440});
+    harness().step(0.5);
+
+    EXPECT_TRUE(node(held(0))->isVisible());
+    EXPECT_FALSE(node(held(1))->isVisible());
+    EXPECT_EQ(node(cob(1))->getPosition(), home);
+    EXPECT_EQ(node(cob(1))->getLocalZOrder(), 1);
+}
+
 // The held cob follows the number of cobs done, not the plate place it came from.
 class SecondCobTest : public StripCornTest,
                       public ::testing::WithParamInterface<std::pair<int, int>> {};

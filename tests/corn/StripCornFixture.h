@@ -36,8 +36,11 @@ protected:
             std::srand(2024);
             kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
             CMVisibleRect::setupVisibleRect(640, 960);
-            kt::FileUtils::getInstance()->setSearchPaths(
-                {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+            if (withoutAssets)
+                kt::FileUtils::getInstance()->setSearchPaths({"no-such-folder/"});
+            else
+                kt::FileUtils::getInstance()->setSearchPaths(
+                    {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
             kt::Scene* scene = kt::createPhysicsScene();
             screen = PopcornStripCorn::create();
             if (!scene || !screen) return false;
@@ -48,6 +51,7 @@ protected:
         void applicationDidEnterBackground() override {}
         void applicationWillEnterForeground() override {}
         PopcornStripCorn* screen = nullptr;
+        bool withoutAssets = false;
     };
 
     void SetUp() override {
