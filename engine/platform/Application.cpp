@@ -80,7 +80,7 @@ void Application::setEventScript(EventScript script, std::string fileName) {
 // --- Start-up -------------------------------------------------------------------------------
 
 bool Application::launch() {
-    if (_launched) return true;
+    if (_launched) return !_launchFailed;
     Director* director = Director::getInstance();
     director->reset();
     installObservers();
@@ -103,6 +103,8 @@ bool Application::launch() {
     _launched = true;
     if (!_delegate.applicationDidFinishLaunching()) {
         log("the app could not start: the game's launch failed");
+        _launchFailed = true;
+        _ending = true;
         return false;
     }
     return true;
@@ -183,12 +185,13 @@ void Application::runFrame() {
         dt = std::clamp(_window->waitForNextFrame(dt), 0.0, kLongestFrame);
         if (_desktopInput.updateTilt(static_cast<float>(dt))) _tilt = _desktopInput.getReading();
     }
-    _harness.advanceGestures();
     deliverAcceleration();
 
-    director->step(static_cast<float>(dt));
+    // The clock moves first, so what happens in the frame carries the Director's time.
     _time += static_cast<float>(dt);
     _sinceReading += dt;
+    director->step(static_cast<float>(dt));
+    _harness.advanceGestures();
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
@@ -240,10 +243,7 @@ bool Application::saveScreenshot(const std::string& path) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     _renderer->renderScene(Director::getInstance()->getRunningScene());
-    if (!_renderer->saveFrame(path)) {
-        log("screenshot " + path + ": could not write the picture");
-        return false;
-    }
+    if (!_renderer->saveFrame(path)) return false;  // the renderer has said why
     trace("shot " + path);
     return true;
 }
@@ -257,7 +257,7 @@ void Application::setMultipleTouchEnabled(bool enabled) {
 
 int Application::run() {
     int code = launch() ? play() : 1;
-    if (_launched && !_options.screenshotPath.empty() && !saveScreenshot(_options.screenshotPath))
+    if (_launched && !_launchFailed && !_options.screenshotPath.empty() && !saveScreenshot(_options.screenshotPath))
         code = code ? code : 1;
     shutdown();
     return code;

@@ -92,7 +92,7 @@ public:
 
     bool screenshot(const std::string& path);
 
-    // Called by the app at the start of every frame.
+    // Called by the app after each frame's step: fingers move for the frame just shown.
     void advanceGestures();
     // The app went to the background: fingers are gone.
     void forgetFingers();
