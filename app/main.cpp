@@ -1,8 +1,8 @@
 // The game's executable: the runner with the game's start-up.
-#include "app/TestSceneDelegate.h"
+#include "app/AppDelegate.h"
 #include "engine/platform/Application.h"
 
 int main(int argc, char** argv) {
-    TestSceneDelegate delegate;
+    AppDelegate delegate;
     return kt::runApplication(delegate, argc, argv);
 }

@@ -40,17 +40,19 @@ void KeyBackEvent::onKeyReleased(kt::KeyCode code) {
     kt::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kBackEventName);
 }
 
-void KeyBackEvent::addBackEvent(std::function<bool()> callback, kt::Node* owner) {
-    if (!owner || !callback) return;
+kt::EventListener* KeyBackEvent::addBackEvent(std::function<bool()> callback, kt::Node* owner) {
+    if (!owner || !callback) return nullptr;
     listen();
     auto* listener = kt::EventListenerCustom::create(
         kBackEventName, [callback = std::move(callback)](kt::EventCustom*) {
             if (onBackFalag) return;
             onBackFalag = callback();
         });
-    if (listener)
-        kt::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener, owner);
+    if (!listener ||
+        !kt::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, owner))
+        return nullptr;
+    return listener;
 }
 
 void KeyBackEvent::removeEvent(kt::Node* owner) {

@@ -16,7 +16,8 @@ public:
     static KeyBackEvent* getInstance();
 
     // The handler lives as long as its owner's listeners do (it goes with the node).
-    void addBackEvent(std::function<bool()> callback, kt::Node* owner);
+    // Returns its listener (null for a missing owner or callback).
+    kt::EventListener* addBackEvent(std::function<bool()> callback, kt::Node* owner);
     // Removes every event handler attached to that node.
     void removeEvent(kt::Node* owner);
 

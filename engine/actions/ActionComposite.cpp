@@ -85,7 +85,10 @@ void Sequence::update(float t) {
         }
         const float start = _starts[_current];
         const float length = action->getDuration();
-        const bool ends = t >= 1 || length <= 0 || now + kTimeSlack >= start + length;
+        // The last action ends only with the sequence, so an ease that overshoots the end
+        // (back, elastic) carries it past its end and back.
+        const bool last = _current + 1 == _actions.size();
+        const bool ends = t == 1 || length <= 0 || (!last && now + kTimeSlack >= start + length);
         if (!ends) {
             action->update((now - start) / length);
             return;
@@ -140,7 +143,10 @@ void Spawn::update(float t) {
         if (_finished[i]) continue;
         FiniteTimeAction* action = _actions[i].get();
         const float length = action->getDuration();
-        if (t < 1 && length > 0 && now + kTimeSlack < length) {
+        // The longest actions end only with the spawn (see the sequence above).
+        const bool ends =
+            t == 1 || length <= 0 || (length < _duration && now + kTimeSlack >= length);
+        if (!ends) {
             action->update(now / length);
             continue;
         }
@@ -196,7 +202,9 @@ void Repeat::update(float t) {
             _innerStarted = true;
         }
         const float roundStart = length * static_cast<float>(_completed);
-        const bool ends = t >= 1 || length <= 0 || now + kTimeSlack >= roundStart + length;
+        const bool lastRound = _completed + 1 == _times;
+        const bool ends =
+            t == 1 || length <= 0 || (!lastRound && now + kTimeSlack >= roundStart + length);
         if (!ends) {
             _inner->update((now - roundStart) / length);
             return;
@@ -211,7 +219,9 @@ void Repeat::update(float t) {
 
 // --- RepeatForever -------------------------------------------------------------------------
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return make<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return make<RepeatForever>(action);
+}
 
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) return false;

@@ -8,6 +8,9 @@
 
 namespace kt {
 
+template <class T>
+concept ActionPointer = std::is_convertible_v<T, FiniteTimeAction*>;
+
 // Actions made of other actions. Null entries in a list are skipped, so the habit of ending a
 // list with nullptr does no harm.
 
@@ -19,9 +22,7 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
         return create(std::vector<FiniteTimeAction*>(actions));
     }
-    template <class... Actions>
-        requires(sizeof...(Actions) >= 1 &&
-                 (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
+    template <ActionPointer... Actions>
     static Sequence* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
@@ -49,9 +50,7 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
         return create(std::vector<FiniteTimeAction*>(actions));
     }
-    template <class... Actions>
-        requires(sizeof...(Actions) >= 1 &&
-                 (std::is_convertible_v<Actions, FiniteTimeAction*> && ...))
+    template <ActionPointer... Actions>
     static Spawn* create(Actions... actions) {
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }

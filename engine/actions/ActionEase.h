@@ -61,8 +61,7 @@ public:
 template <float (*Curve)(float, float), float (*Mirror)(float, float), float DefaultParameter>
 class ParameterEase : public ActionEase {
 public:
-    static ParameterEase* create(ActionInterval* inner,
-                                 float parameter = DefaultParameter) {
+    static ParameterEase* create(ActionInterval* inner, float parameter = DefaultParameter) {
         return make<ParameterEase>(inner, parameter);
     }
     bool init(ActionInterval* inner, float parameter) {

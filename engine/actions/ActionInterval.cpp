@@ -149,7 +149,8 @@ void BezierBy::startWithTarget(Node* target) {
 }
 
 void BezierBy::update(float t) {
-    if (_target) _track.place(_target, bezierPoint(_points[0], _points[1], _points[2], _points[3], t));
+    if (_target)
+        _track.place(_target, bezierPoint(_points[0], _points[1], _points[2], _points[3], t));
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
@@ -167,7 +168,9 @@ void BezierTo::startWithTarget(Node* target) {
 
 // --- Scale ---------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return make<ScaleTo>(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return make<ScaleTo>(duration, scale, scale);
+}
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return make<ScaleTo>(duration, scaleX, scaleY);
 }
@@ -192,7 +195,9 @@ void ScaleTo::update(float t) {
     if (_target) _target->setScale(mix(_startX, _endX, t), mix(_startY, _endY, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return make<ScaleBy>(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return make<ScaleBy>(duration, scale, scale);
+}
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return make<ScaleBy>(duration, scaleX, scaleY);
 }
@@ -212,7 +217,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // --- Rotate --------------------------------------------------------------------------------
 
-RotateTo* RotateTo::create(float duration, float degrees) { return make<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return make<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     _destination = degrees;
@@ -323,7 +330,9 @@ FadeOut* FadeOut::create(float duration) { return make<FadeOut>(duration); }
 FadeOut* FadeOut::clone() const { return create(_duration); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return make<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return make<TintTo>(duration, color);
+}
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
     return create(duration, Color3B{red, green, blue});
 }
@@ -342,8 +351,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (!_target) return;
-    _target->setColor({mixByte(_from.r, _to.r, t), mixByte(_from.g, _to.g, t),
-                       mixByte(_from.b, _to.b, t)});
+    _target->setColor(
+        {mixByte(_from.r, _to.r, t), mixByte(_from.g, _to.g, t), mixByte(_from.b, _to.b, t)});
 }
 
 // --- Delay ---------------------------------------------------------------------------------

@@ -28,8 +28,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
     auto actions = std::move(it->second.actions);
-    _targets.erase(it);
-    std::erase(_order, target);
+    it->second.actions.clear();
+    // A paused node stays paused: actions it runs later must wait for its resume().
+    forgetTargetIfEmpty(target);
     for (auto& action : actions) action->stop();
 }
 

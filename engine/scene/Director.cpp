@@ -90,7 +90,11 @@ void Director::popToRootScene() {
 }
 
 void Director::setNextScene() {
-    const bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
+    // A finished transition has already entered its new scene; anything else arriving (even
+    // while a transition is under way) is entered here.
+    auto* transition = dynamic_cast<TransitionScene*>(_runningScene.get());
+    const bool enteredByTransition =
+        transition && transition->isFinished() && transition->getInScene() == _nextScene.get();
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene.get()) != nullptr;
     RefPtr<Scene> previous = _runningScene;
     if (!nextIsTransition && previous) {
@@ -100,7 +104,7 @@ void Director::setNextScene() {
     }
     _runningScene = _nextScene;
     _nextScene.reset();
-    if (!runningIsTransition && _runningScene) {
+    if (!enteredByTransition && _runningScene) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }

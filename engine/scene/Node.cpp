@@ -36,7 +36,10 @@ Node::~Node() {
         child->release();
     }
     _children.clear();
+    // Resuming first drops the paused state too, so nothing is left keyed by this address.
+    actions().resumeTarget(this);
     actions().removeAllActionsFromTarget(this);
+    scheduler().resumeTarget(this);
     scheduler().unscheduleAllForTarget(this);
     dispatcher().removeEventListenersForTarget(this);
 }
@@ -200,6 +203,8 @@ Scene* Node::getScene() const {
 }
 
 void Node::setLocalZOrder(int z) {
+    // Setting the z it already has must not send it behind its equals.
+    if (z == _localZOrder) return;
     if (_parent)
         _parent->reorderChild(this, z);
     else

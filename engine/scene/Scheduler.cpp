@@ -78,7 +78,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         if (timer->target == target) timer->dead = true;
     for (auto& entry : _updates)
         if (entry->target == target) entry->dead = true;
-    _pausedTargets.erase(target);
+    // The paused state stays: callbacks the target schedules later wait for its resume.
     if (!_updating) compact();
 }
 

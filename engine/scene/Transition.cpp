@@ -48,12 +48,19 @@ void TransitionScene::onExit() {
     Scene::onExit();
     Director::getInstance()->getEventDispatcher()->setEnabled(true);
     if (_outScene) _outScene->onExit();
-    _inScene->onEnterTransitionDidFinish();
+    if (_finished) {
+        _inScene->onEnterTransitionDidFinish();
+    } else {
+        // Replaced before its end: the scene on its way in never arrives.
+        _inScene->onExitTransitionDidStart();
+        _inScene->onExit();
+    }
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
     if (_outScene && _cleanupOutScene) _outScene->cleanup();
+    if (!_finished) _inScene->cleanup();
 }
 
 TransitionPageTurn* TransitionPageTurn::create(float duration, Scene* inScene, bool backwards) {

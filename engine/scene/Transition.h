@@ -19,6 +19,8 @@ public:
     float getDuration() const { return _duration; }
     // 0 at the start, 1 at the end.
     float getProgress() const;
+    // True once it has handed over to the new scene.
+    bool isFinished() const { return _finished; }
 
     void onEnter() override;
     void onExit() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,9 +21,14 @@ class SceneProperties;
 
 // What the type-specific part of building a node tells the common part.
 struct BuiltNode {
-    Node* node = nullptr;         // autoreleased; null only if even a plain node failed
-    Node* childParent = nullptr;  // where the file's children go (a scroll view's container)
-    bool takesSize = true;        // whether the common "size" key applies to this type
+    BuiltNode() = default;
+    BuiltNode(Node* built, Node* parentForChildren = nullptr, bool sizeApplies = true)
+        : node(built), childParent(parentForChildren), takesSize(sizeApplies) {}
+
+    Node* node = nullptr;          // autoreleased; null only if even a plain node failed
+    Node* childParent = nullptr;   // where the file's children go (a scroll view's container)
+    bool takesSize = true;         // whether the common "size" key applies to this type
+    std::function<void()> finish;  // after the common keys and the children (lists lay out)
 };
 
 // Builds a node by its "type" with the keys of that type (SceneNodeFactory.cpp). An unknown

@@ -97,7 +97,12 @@ bool Widget::isVisibleInTree() const {
     return true;
 }
 
-Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(getParent()); }
+// The nearest widget above (a scroll view's items sit in its plain container node).
+Widget* Widget::getWidgetParent() const {
+    for (Node* ancestor = getParent(); ancestor; ancestor = ancestor->getParent())
+        if (auto* widget = dynamic_cast<Widget*>(ancestor)) return widget;
+    return nullptr;
+}
 
 // --- Touch ---------------------------------------------------------------------------------
 

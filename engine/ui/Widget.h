@@ -3,12 +3,12 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/math/Vec2.h"
 #include "engine/scene/Node.h"
 
 namespace kt {
 class Event;
-class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace kt
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scenefile/AudioComponent.h"
 
 DYN_IMPLEMENT_CLASS(LQComponent)
 
@@ -59,6 +61,9 @@ void LQComponent::setEnabled(bool enabled) {
 
 void LQComponent::onAdd() {
     kt::Node* owner = getOwner();
+    if (kt::Node* soundNode = owner->findChildByName("Audio"))
+        _audio = dynamic_cast<kt::AudioComponent*>(
+            soundNode->getComponent(kt::AudioComponent::componentName));
     if (!_lifeNode->getParent()) owner->addChild(_lifeNode.get());
     if (!_inputListener) {
         if (kt::EventListener* listener = createLis()) {
@@ -78,6 +83,7 @@ void LQComponent::onRemove() {
     kt::Component::onRemove();
     // Without cleanup: the life node keeps its listeners (held while it is away) so that a
     // component attached again hears input again.
+    _dispatcher->pauseEventListenersForTarget(_lifeNode.get());
     if (_lifeNode->getParent()) _lifeNode->removeFromParentAndCleanup(false);
     if (_components && owner)
         for (auto& [name, component] : *_components)
@@ -234,7 +240,36 @@ bool LQComponent::isScheduleSelector(SEL_SCHEDULE callback) const {
 
 // --- Sound -----------------------------------------------------------------------------------
 
-void LQComponent::playSound() {}
-void LQComponent::pauseSound() {}
-void LQComponent::stopSound() {}
-void LQComponent::changeSound(const std::string& file) {}
+void LQComponent::playSound() {
+    if (!_audio || _soundPlaying) return;
+    if (!_audio->isLoop()) {
+        _soundId = effectId(_audio->playEffect());
+        return;
+    }
+    _soundPlaying = true;
+    if (_soundId != -1)
+        kt::AudioEngine::getInstance().resumeEffect(static_cast<kt::AudioId>(_soundId));
+    else
+        _soundId = effectId(_audio->playEffect());
+}
+
+void LQComponent::pauseSound() {
+    if (!_soundPlaying || _soundId == -1) return;
+    _soundPlaying = false;
+    kt::AudioEngine::getInstance().pauseEffect(static_cast<kt::AudioId>(_soundId));
+}
+
+void LQComponent::stopSound() {
+    if (!_audio) return;
+    _soundPlaying = false;
+    if (_soundId != -1)
+        kt::AudioEngine::getInstance().stopEffect(static_cast<kt::AudioId>(_soundId));
+    _soundId = -1;
+}
+
+void LQComponent::changeSound(const std::string& file) {
+    if (_audio) _audio->setFile(file);
+}
+
+// The audio service's ids start at 1; 0 means nothing was started.
+int LQComponent::effectId(unsigned id) { return id == 0 ? -1 : static_cast<int>(id); }

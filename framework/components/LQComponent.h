@@ -14,6 +14,7 @@
 #include "framework/components/OperateListner.h"
 
 namespace kt {
+class AudioComponent;
 class EventDispatcher;
 class Node;
 class Scheduler;
@@ -81,6 +82,7 @@ class LQComponent : public kt::Component, public DynObject {
     void pauseSound();
     void stopSound();
     void changeSound(const std::string& file);
+    kt::AudioComponent* getAudio() const { return _audio.get(); }
     int getSoundId() const { return _soundId; }
     bool isSoundPlaying() const { return _soundPlaying; }
 
@@ -91,6 +93,7 @@ protected:
     void unScheduleSelector(SEL_SCHEDULE callback);
     bool isScheduleSelector(SEL_SCHEDULE callback) const;
     static unsigned foreverRepeat();
+    static int effectId(unsigned id);
     // For createLis(): registers against the life node, so the listener follows the owner's
     // place in the scene and its lifecycle.
     void registerSceneGraphListener(kt::EventListener* listener);
@@ -103,6 +106,8 @@ protected:
     std::unique_ptr<std::vector<kt::RefPtr<OperateListner>>> _listeners;
     bool _active = false;
     bool _soundPlaying = false;
+    // Held so that a sound node dropped by the screen cannot leave us pointing at nothing.
+    kt::RefPtr<kt::AudioComponent> _audio;
     int _soundId = -1;
     bool _fixedPriority = false;
 

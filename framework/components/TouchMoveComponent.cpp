@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/Actions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Node.h"
 #include "framework/components/PolygonHelp.h"
@@ -122,6 +123,10 @@ void TouchMoveComponent::backToStart() {
     kt::Node* owner = getOwner();
     if (!_startPosition || !owner) return;
     owner->stopActionByTag(backActionTag);
+    auto* glide = kt::EaseElasticOut::create(kt::MoveTo::create(0.2f, *_startPosition), 0.3f);
+    auto* back = kt::Sequence::create(glide, kt::CallFunc::create([] {}));
+    back->setTag(backActionTag);
+    owner->runAction(back);
     unSchedule(&TouchMoveComponent::bakeToStartEnd);
     scheduleOnce(&TouchMoveComponent::bakeToStartEnd, 0.2f);
 }
@@ -129,6 +134,8 @@ void TouchMoveComponent::backToStart() {
 void TouchMoveComponent::bakeToStartEnd(float elapsed) {
     kt::Node* owner = getOwner();
     if (!owner) return;
+    // No forced redraw here: our frame is composed after the step, so the restored z-order
+    // and position show together.
     if (_oldZOrder) {
         if (owner->getParent()) owner->getParent()->reorderChild(owner, *_oldZOrder);
         _oldZOrder.reset();

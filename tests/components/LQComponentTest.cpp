@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/math/Vec2.h"
+#include "engine/scenefile/AudioComponent.h"
 #include "engine/scene/Transition.h"
 #include "framework/components/LQComponent.h"
 #include "tests/components/ComponentTestScene.h"
@@ -256,6 +259,77 @@ TEST_F(LQComponentTest, ActivityFollowsTheOwnerSceneTransitions) {
 TEST_F(LQComponentTest, ComponentNameIsItsClassName) {
     EXPECT_EQ(LQComponent::create()->getName(), "LQComponent");
     EXPECT_EQ(TickingComponent::create()->getName(), "TickingComponent");
+}
+
+// An owner with an editor sound two levels down, and what the audio service was asked.
+class LQComponentSoundTest : public LQComponentTest {
+protected:
+    void SetUp() override {
+        LQComponentTest::SetUp();
+        audio = &kt::AudioEngine::getInstance().useSilentBackend();
+    }
+    LQComponent* attachWithSound(bool loop) {
+        kt::Node* owner = addNode({100, 100}, {50, 50});
+        kt::Node* holder = addNode({0, 0}, {1, 1}, owner);
+        kt::Node* soundNode = addNode({0, 0}, {1, 1}, holder);
+        soundNode->setName("Audio");
+        auto* sound = kt::AudioComponent::create();
+        sound->setFile("sounds/pour.mp3");
+        sound->setLoop(loop);
+        soundNode->addComponent(sound);
+        LQComponent* component = LQComponent::create();
+        owner->addComponent(component);
+        audio->clearRequests();
+        return component;
+    }
+    std::vector<std::string> asked() const {
+        std::vector<std::string> kinds;
+        for (const auto& request : audio->getRequests())
+            kinds.push_back(std::string(kt::toString(request.kind)) + " " +
+                            std::to_string(request.id));
+        return kinds;
+    }
+    kt::SilentAudioBackend* audio = nullptr;
+};
+
+TEST_F(LQComponentSoundTest, LoopingSoundStartsOnceAndResumesTheSameEffect) {
+    LQComponent* component = attachWithSound(true);
+    component->playSound();
+    component->playSound();
+    const int id = component->getSoundId();
+    ASSERT_GT(id, 0);
+    component->pauseSound();
+    component->playSound();
+    EXPECT_EQ(component->getSoundId(), id);
+    component->stopSound();
+    EXPECT_EQ(component->getSoundId(), -1);
+    const std::string n = std::to_string(id);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"play-effect " + n, "pause-effect " + n,
+                                                 "resume-effect " + n, "stop-effect " + n}));
+}
+
+TEST_F(LQComponentSoundTest, OneShotSoundPlaysEveryTimeAndStopsWhenRemoved) {
+    LQComponent* component = attachWithSound(false);
+    component->playSound();
+    component->playSound();
+    const int second = component->getSoundId();
+    component->getOwner()->removeComponent(component);
+    const std::vector<std::string> kinds = asked();
+    ASSERT_EQ(kinds.size(), 3u);
+    EXPECT_EQ(kinds[0].rfind("play-effect", 0), 0u);
+    EXPECT_EQ(kinds[1], "play-effect " + std::to_string(second));
+    EXPECT_EQ(kinds[2], "stop-effect " + std::to_string(second));
+}
+
+TEST_F(LQComponentSoundTest, WithoutAnAudioNodeTheSoundCallsDoNothing) {
+    LQComponent* component = LQComponent::create();
+    addNode({100, 100}, {50, 50})->addComponent(component);
+    audio->clearRequests();
+    component->playSound();
+    component->pauseSound();
+    component->stopSound();
+    EXPECT_TRUE(audio->getRequests().empty());
+    EXPECT_EQ(component->getSoundId(), -1);
 }
 
 }  // namespace

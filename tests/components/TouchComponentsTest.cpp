@@ -108,7 +108,10 @@ TEST_F(TouchComponentsTest, ReturnHomeDragReleasedOutsideGoesBackInTwoTenths) {
     touchUp({300, 260});
     EXPECT_EQ(recorder.count("ComponentTouchEnd"), 0);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 0) << "not before it is home";
-    run(0.15f);
+    EXPECT_NE(item->getActionByTag(TouchMoveComponent::backActionTag), nullptr);
+    run(0.1f);
+    EXPECT_NE(item->getPosition(), (kt::Vec2{300, 260})) << "gliding home";
+    run(0.05f);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 0);
     run(0.05f);
     EXPECT_EQ(recorder.count("ComponentTouchCancle"), 1);
@@ -266,6 +269,24 @@ TEST_F(TouchComponentsTest, TouchOutsideTheOwnerPassesToTheNodeBehind) {
     touchDown({200, 200});  // on the item, which swallows it
     touchUp({200, 200});
     EXPECT_TRUE(behindEvents.events.empty());
+    EXPECT_EQ(recorder.keys(), (Keys{"ComponentTouchBegan", "ComponentTouchEnd"}));
+}
+
+TEST_F(TouchComponentsTest, DetachedComponentHearsNothingAndHearsAgainWhenReattached) {
+    kt::Node* button = addNode({200, 200}, {100, 100});
+    auto* tap = TouchNodeComponent::create();
+    kt::RefPtr<TouchNodeComponent> keep(tap);
+    button->addComponent(tap);
+    button->removeComponent(tap);
+    recorder.listen(tap);  // listeners were dropped on removal; these are new
+    touchDown({200, 200});
+    touchUp({200, 200});
+    EXPECT_TRUE(recorder.events.empty());
+
+    kt::Node* other = addNode({400, 400}, {100, 100});
+    other->addComponent(tap);
+    touchDown({400, 400});
+    touchUp({400, 400});
     EXPECT_EQ(recorder.keys(), (Keys{"ComponentTouchBegan", "ComponentTouchEnd"}));
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
+#include "framework/DynObject.h"
+#include "framework/platform/STSystemFunction.h"
+
+namespace kt {
+class EventListener;
+}
+
+class StudioLayer;
+
+// Every screen of the game: one scene-file layer, the background fitted to the screen, the
+// shared corner buttons sliding in, button releases routed to process-wide handlers or to
+// the screen's touchEnd, a prompt hand and the back key.
+class BaseStepLayer : public kt::Node, public DynObject {
+public:
+    using ButtonHandler = std::function<void(kt::ui::Widget*)>;
+
+    // Process-wide button handlers by name; they win over a screen's own touchEnd.
+    static std::unordered_map<std::string, ButtonHandler>* clickBtns;
+    // Process-wide back-key behaviour of the step screens (empty until installed).
+    static std::function<bool()> keyBack;
+    // Installs or replaces the handler for that button name; an empty one is ignored.
+    static void insertBtnClick(const std::string& name, ButtonHandler callback);
+
+    bool init() override;
+    ~BaseStepLayer() override;
+
+    // The screen's own button handler.
+    virtual void touchEnd(kt::ui::Widget* widget) {}
+    // The back key; true when handled.
+    virtual bool onBack();
+    // Stops and hides the prompt hand.
+    virtual void stopPrompt();
+
+    // Adds a half-scale high-resolution child (bg.png -> bg_h.png) on big tablets.
+    void changeHDPic(const std::string& nodeName, const std::string& suffix);
+
+    StudioLayer* getStudioLayer() const { return studioLayer; }
+    kt::Node* getPromptHand() const { return promptHand; }
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+protected:
+    // Adds the scene-file layer of this screen (call right after the base init()).
+    StudioLayer* addStudioLayer(const std::string& file);
+    // Makes the file's "finger" node the prompt hand, if the file has one.
+    void usePromptFromFile();
+    // The class name the trace reports for this screen.
+    std::string getScreenName() const;
+
+    StudioLayer* studioLayer = nullptr;
+    kt::Node* promptHand = nullptr;
+    STSystemFunction platformBridge;
+    int loopSoundId = -1;
+    std::vector<std::string> slideInButtons{"btn_home", "btn_more"};
+
+private:
+    void fitBackground();
+    void wireButtons();
+    void slideInButtonsNow();
+    void animateNextButton();
+
+    kt::RefPtr<kt::EventListener> _backListener;
+};

@@ -1,0 +1,92 @@
+#include "framework/MyDialog.h"
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Trace.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
+#include "framework/KeyBackEvent.h"
+
+std::string MyDialog::oneBtnPath = "popLayer/pop_ok.csb";
+std::string MyDialog::twoBtnPath = "popLayer/pop_yesno.csb";
+std::string MyDialog::yesName = "btn_yes";
+std::string MyDialog::noName = "btn_no";
+std::string MyDialog::okName = "btn_ok";
+std::string MyDialog::closeName = "btn_close";
+std::string MyDialog::lableName = "pop_Text";
+std::string MyDialog::bgName = "popup_bg";
+
+MyDialog* MyDialog::create(std::string text, std::string path) {
+    auto* dialog = new (std::nothrow) MyDialog();
+    if (!dialog) return nullptr;
+    dialog->_text = std::move(text);
+    if (!dialog->kt::Node::init() || !dialog->initWithFile(path) || !dialog->initDialog()) {
+        dialog->release();
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+bool MyDialog::initDialog() {
+    setContentSize(kt::Director::getInstance()->getVisibleSize());
+    setLocalZOrder(600);
+    _background = dynamic_cast<kt::ui::Widget*>(getNodeByName(bgName));
+    if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName))) label->setString(_text);
+    return true;
+}
+
+void MyDialog::onEnterTransitionDidFinish() {
+    StudioLayer::onEnterTransitionDidFinish();
+    // No button reacts while the dialog opens.
+    setIsChange(true);
+    auto* dispatcher = kt::Director::getInstance()->getEventDispatcher();
+    if (!_backListener || !dispatcher->hasEventListener(_backListener.get()))
+        _backListener = KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+    show();
+}
+
+void MyDialog::show() {
+    kt::trace("dialog " + kt::quoteForTrace(_text));
+    playNodeSound("showAudio");
+    playAction("in", [this] { setIsChange(false); }, false);
+}
+
+void MyDialog::clickBtn(kt::ui::Widget* widget) {
+    const std::string& name = widget->getName();
+    if (name == okName || name == yesName)
+        _result = 0;
+    else if (name == noName || name == closeName)
+        _result = 1;
+    if (_result == 0 || _result == 1) close();
+}
+
+void MyDialog::close() {
+    setIsChange(true);
+    dismiss();
+}
+
+void MyDialog::dismiss() {
+    playAction("out", [this] {
+        setIsChange(false);
+        actionEnd(0);
+    }, false);
+}
+
+void MyDialog::actionEnd(float) {
+    kt::RefPtr<MyDialog> keep(this);
+    removeFromParent();
+    kt::trace("dialog-closed " + std::to_string(_result));
+    if (_resultCallback) {
+        auto callback = std::move(_resultCallback);
+        _resultCallback = nullptr;
+        callback(this, _result);
+    }
+}
+
+bool MyDialog::onBack() {
+    if (!getIsChange()) {
+        _result = 1;
+        close();
+    }
+    return true;
+}

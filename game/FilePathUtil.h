@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+// How many pictures a packaged asset folder holds, asked of the platform once per folder.
+class FilePathUtil {
+public:
+    FilePathUtil() = delete;
+
+    // The number of files in `dir` (relative to the asset root), else in the first search path
+    // that has it; 0 when none does. Remembered for the rest of the process, 0 included.
+    static int getFileNum(std::string dir);
+
+    static std::unique_ptr<std::unordered_map<std::string, int>> numCache;
+};

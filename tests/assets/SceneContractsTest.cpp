@@ -1,0 +1,189 @@
+// The built asset tree against what the code relies on: every scene file reads cleanly and
+// finds everything it names, and each screen's scene has the nodes, widget types,
+// animations and key frames its code uses. A screen adds its row to kContracts.
+#include "SceneContract.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scenefile/SceneReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<SceneContract> kContracts = {
+    {"popLayer/pop_ok.csb",
+     {{"btn_ok", NodeKind::Button},
+      {"btn_close", NodeKind::Button},
+      {"pop_Text", NodeKind::Text},
+      {"popup_bg", NodeKind::Widget},
+      {"showAudio", NodeKind::Sound}},
+     {"in", "out"},
+     {}},
+    {"popLayer/pop_yesno.csb",
+     {{"btn_yes", NodeKind::Button},
+      {"btn_no", NodeKind::Button},
+      {"pop_Text", NodeKind::Text},
+      {"popup_bg", NodeKind::Widget},
+      {"showAudio", NodeKind::Sound}},
+     {"in", "out"},
+     {}},
+    {"Popcorn/StripCorn.csb",
+     {{"bowl", NodeKind::Sound},
+      {"bowlUp", NodeKind::Any},
+      {"bowl_shadow", NodeKind::Any},
+      {"plate", NodeKind::Any},
+      {"plate_popcorn0", NodeKind::Any},
+      {"plate_popcorn1", NodeKind::Any},
+      {"plate_popcorn2", NodeKind::Any},
+      {"fallNode0", NodeKind::Any},
+      {"fallNode1", NodeKind::Any},
+      {"fallNode2", NodeKind::Any},
+      {"finger", NodeKind::Any},
+      {"bg", NodeKind::Any}},
+     {},
+     {}},
+};
+
+// Pictures and sounds the code opens by name, outside any scene.
+const std::vector<std::string> kCodeAssets = {
+    "hand.png",
+    "fonts/ComicNeue-Bold.otf",
+    "sound/general/button_general.mp3",
+    "sound/general/ingredients_fly_in.mp3",
+    "sound/general/pop_up_open.mp3",
+    "sound/general/award stick_in.mp3",
+    "sound/general/draw_success.mp3",
+};
+
+// The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
+class AssetTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kt::Director::getInstance()->reset();
+        files->setSearchPaths({GAME_STUDIO_FOLDER, "android"});
+    }
+    void TearDown() override {
+        files->setSearchPaths({});
+        kt::Director::getInstance()->reset();
+    }
+
+    // Every runtime scene file, as the game names it (relative to the export folder).
+    std::vector<std::string> sceneFiles() const {
+        std::vector<std::string> scenes;
+        const fs::path studio = fs::path(files->getAssetRoot()) / GAME_STUDIO_FOLDER;
+        for (const auto& entry : fs::recursive_directory_iterator(studio))
+            if (entry.is_regular_file() && entry.path().extension() == ".csb")
+                scenes.push_back(fs::relative(entry.path(), studio).generic_string());
+        std::sort(scenes.begin(), scenes.end());
+        return scenes;
+    }
+
+    kt::FileUtils* files = kt::FileUtils::getInstance();
+};
+
+TEST_F(AssetTreeTest, EverySceneReadsCleanlyAndFindsEverythingItNames) {
+    const auto scenes = sceneFiles();
+    ASSERT_FALSE(scenes.empty()) << "no scene in " << files->getAssetRoot();
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        for (const std::string& problem : checkSceneReferences(scene)) ADD_FAILURE() << problem;
+    }
+}
+
+TEST_F(AssetTreeTest, EachScreensSceneHasWhatItsCodeUses) {
+    for (const SceneContract& contract : kContracts) {
+        SCOPED_TRACE(contract.file);
+        for (const std::string& problem : checkSceneContract(contract)) ADD_FAILURE() << problem;
+    }
+    // Every scene file has its row, so no screen's scene goes unchecked.
+    for (const std::string& scene : sceneFiles()) {
+        const bool listed = std::any_of(kContracts.begin(), kContracts.end(),
+                                        [&](const SceneContract& c) { return c.file == scene; });
+        EXPECT_TRUE(listed) << scene << " has no row in kContracts";
+    }
+}
+
+TEST_F(AssetTreeTest, TheAssetsTheCodeOpensByNameExist) {
+    for (const std::string& name : kCodeAssets) EXPECT_TRUE(files->isFileExist(name)) << name;
+}
+
+// A small broken tree (written by the test) as GAME_ASSET_ROOT would point at.
+class BrokenTreeTest : public AssetTreeTest {
+protected:
+    void SetUp() override {
+        AssetTreeTest::SetUp();
+        savedRoot = files->getAssetRoot();
+        root = fs::temp_directory_path() / ("kt_broken_assets_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / GAME_STUDIO_FOLDER / "popLayer");
+        fs::copy(fs::path(savedRoot) / GAME_STUDIO_FOLDER / "ui", root / GAME_STUDIO_FOLDER / "ui",
+                 fs::copy_options::recursive);
+        files->setAssetRoot(root.string());
+    }
+    void TearDown() override {
+        files->setAssetRoot(savedRoot);
+        fs::remove_all(root);
+        AssetTreeTest::TearDown();
+    }
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(root / GAME_STUDIO_FOLDER / name, std::ios::binary) << content;
+    }
+
+    fs::path root;
+    std::string savedRoot;
+};
+
+TEST_F(BrokenTreeTest, ABrokenSceneIsCaught) {
+    // The yes/no dialog with a misspelt node, a text turned into a sprite, a missing picture,
+    // a missing sound and no "out" animation.
+    write("popLayer/pop_yesno.csb", R"({"format": "kt-scene", "version": 1,
+      "animations": [{"name": "in", "start": 0, "end": 10}],
+      "root": {"type": "Node", "children": [
+        {"type": "Button", "name": "btn_yes", "normal": "ui/buttons/btn_yes.png"},
+        {"type": "Button", "name": "btn_No", "normal": "ui/buttons/btn_no.png"},
+        {"type": "Sprite", "name": "pop_Text", "image": "ui/pop/missing.png"},
+        {"type": "ImageView", "name": "popup_bg", "image": "ui/pop/popup_bg.png"},
+        {"type": "Node", "name": "showAudio", "children": [
+          {"type": "Audio", "file": "sound/general/nothing.mp3"}]}]}})");
+    const std::vector<std::string> references = checkSceneReferences("popLayer/pop_yesno.csb");
+    auto mentions = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(mentions(references, "ui/pop/missing.png"));
+    EXPECT_TRUE(mentions(references, "sound/general/nothing.mp3"));
+
+    const std::vector<std::string> contract = checkSceneContract(kContracts[1]);
+    EXPECT_TRUE(mentions(contract, "no node \"btn_no\""));
+    EXPECT_TRUE(mentions(contract, "\"pop_Text\" is not a text"));
+    EXPECT_TRUE(mentions(contract, "no animation \"out\""));
+    EXPECT_EQ(contract.size(), 3u);
+}
+
+TEST_F(BrokenTreeTest, ACorruptedSceneLogsOneLineAndGivesNothing) {
+    const std::string good = [&] {
+        std::ifstream in(fs::path(savedRoot) / GAME_STUDIO_FOLDER / "popLayer/pop_ok.csb",
+                         std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(good.size(), 100u);
+    write("popLayer/pop_ok.csb", good.substr(0, good.size() / 2));  // cut off half way
+    std::vector<std::string> lines;
+    kt::setLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    kt::Node* node = kt::SceneReader::createNodeWithFile("popLayer/pop_ok.csb");
+    kt::setLogSink(nullptr);
+    EXPECT_EQ(node, nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("popLayer/pop_ok.csb"), std::string::npos);
+}
+
+}  // namespace
