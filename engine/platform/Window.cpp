@@ -80,6 +80,9 @@ float Window::pixelsPerPoint() const {
 void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     const float density = pixelsPerPoint();
     const Size pixels = getPixelSize();
+    // Only where a batch of events leaves the window counts: a new window may report itself
+    // shown, hidden and shown again at once.
+    bool minimised = _minimised;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -93,23 +96,20 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                 break;
             }
             case SDL_WINDOWEVENT_MINIMIZED:
-                _minimised = true;
-                listener.onWindowMinimised();
+            case SDL_WINDOWEVENT_HIDDEN:  // out of sight counts as minimised
+                minimised = true;
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                if (_minimised) {
-                    _minimised = false;
-                    listener.onWindowRestored();
-                }
+                minimised = false;
                 break;
             case SDL_WINDOWEVENT_CLOSE: listener.onWindowClosed(); break;
             default: break;
             }
             break;
-        case SDL_APP_DIDENTERBACKGROUND: listener.onWindowMinimised(); break;
-        case SDL_APP_WILLENTERFOREGROUND: listener.onWindowRestored(); break;
+        case SDL_APP_DIDENTERBACKGROUND: minimised = true; break;
+        case SDL_APP_WILLENTERFOREGROUND: minimised = false; break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
@@ -153,6 +153,13 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
         }
         default: break;
         }
+    }
+    if (minimised != _minimised) {
+        _minimised = minimised;
+        if (minimised)
+            listener.onWindowMinimised();
+        else
+            listener.onWindowRestored();
     }
 }
 
