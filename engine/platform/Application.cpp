@@ -89,9 +89,9 @@ bool Application::launch() {
     if (!_options.headless && !openWindow()) return false;
     if (isHeadless()) AudioEngine::getInstance().useSilentBackend();
 
-    const Size frame = _window ? _window->getPixelSize()
-                               : Size{static_cast<float>(_options.width),
-                                      static_cast<float>(_options.height)};
+    const Size frame =
+        _window ? _window->getPixelSize()
+                : Size{static_cast<float>(_options.width), static_cast<float>(_options.height)};
     director->setFrameSize(frame.width, frame.height);
     _renderer->init(static_cast<int>(frame.width), static_cast<int>(frame.height));
 
@@ -166,6 +166,8 @@ void Application::recordTraceLine(std::string_view line, bool print) {
     if (print) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
+        // Each line at once: a run that crashes keeps what it traced.
+        std::fflush(stdout);
     }
 }
 
@@ -257,7 +259,8 @@ void Application::setMultipleTouchEnabled(bool enabled) {
 
 int Application::run() {
     int code = launch() ? play() : 1;
-    if (_launched && !_launchFailed && !_options.screenshotPath.empty() && !saveScreenshot(_options.screenshotPath))
+    if (_launched && !_launchFailed && !_options.screenshotPath.empty() &&
+        !saveScreenshot(_options.screenshotPath))
         code = code ? code : 1;
     shutdown();
     return code;
@@ -309,8 +312,7 @@ int runApplication(ApplicationDelegate& delegate, int argc, char** argv) {
     LaunchOptions& options = commandLine.options;
     if (commandLine.error.empty() && options.autoplay && !options.eventsPath.empty())
         commandLine.error = "--autoplay and --events cannot be used together";
-    if (commandLine.error.empty() && options.autoplay &&
-        !createRobotPlayer(options.autoplayName)) {
+    if (commandLine.error.empty() && options.autoplay && !createRobotPlayer(options.autoplayName)) {
         std::string names;
         for (const std::string& name : getRobotPlayerNames()) names += " " + name;
         commandLine.error = options.autoplayName.empty()

@@ -37,7 +37,8 @@ bool EventPlayer::play() {
 void EventPlayer::fire(const ScriptEvent& event) {
     const auto needNode = [&](const std::string& verb) {
         auto centre = _harness.getNodeCentre(event.text);
-        if (!centre) fail(event, verb + ": no node named '" + event.text + "' in the running scene");
+        if (!centre)
+            fail(event, verb + ": no node named '" + event.text + "' in the running scene");
         return centre;
     };
     switch (event.verb) {

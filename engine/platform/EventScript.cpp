@@ -70,9 +70,9 @@ std::string_view trim(std::string_view text) {
 // Reads one line's arguments into the event; returns the reason when they are wrong.
 std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::string_view>& words,
                            std::string_view restAfterVerb, ScriptEvent& event) {
-    const std::string usage = std::string(syntax.name) +
-                              (syntax.usage.empty() ? " takes no arguments"
-                                                    : " wants " + std::string(syntax.usage));
+    const std::string usage =
+        std::string(syntax.name) +
+        (syntax.usage.empty() ? " takes no arguments" : " wants " + std::string(syntax.usage));
     if (syntax.arguments == "P") {
         event.text = std::string(trim(restAfterVerb));
         return event.text.empty() ? usage : std::string();

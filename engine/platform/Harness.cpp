@@ -180,7 +180,8 @@ void Harness::advanceGestures() {
             carryOn.push_back(gesture);
             continue;
         }
-        const bool over = gesture.kind == GestureKind::Tap || elapsed + kTimeSlack >= gesture.seconds;
+        const bool over =
+            gesture.kind == GestureKind::Tap || elapsed + kTimeSlack >= gesture.seconds;
         const Vec2 at = gesturePoint(gesture, over ? gesture.seconds : elapsed);
         if (!(at == gesture.last)) {
             dispatcher().handleTouchesMove({{gesture.finger, at}});
@@ -238,8 +239,7 @@ std::string Harness::describeNode(const std::string& name, const Node* node) {
     return "node " + name + " visible=" + (node->isVisible() ? "true" : "false") +
            " pos=" + pair(position.x, position.y) + " world=" + pair(world.x, world.y) +
            " scale=" + pair(node->getScaleX(), node->getScaleY()) +
-           " rot=" + number(node->getRotation()) +
-           " opacity=" + std::to_string(node->getOpacity());
+           " rot=" + number(node->getRotation()) + " opacity=" + std::to_string(node->getOpacity());
 }
 
 bool Harness::dump(const std::string& name) {

@@ -32,8 +32,7 @@ void appendEscaped(std::string& out, char c) {
 void trace(std::string_view fact) {
     TraceState& current = state();
     if (!current.sink) return;
-    const double time =
-        current.clock ? current.clock() : Director::getInstance()->getTotalTime();
+    const double time = current.clock ? current.clock() : Director::getInstance()->getTotalTime();
     current.sink(formatTraceLine(time, fact));
 }
 

@@ -41,15 +41,13 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     std::unique_ptr<Window> window(new Window());
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Size size = fitWindowSize({static_cast<float>(width), static_cast<float>(height)},
-                                    sizeGiven, {static_cast<float>(usable.w),
-                                                static_cast<float>(usable.h)});
+    const Size size =
+        fitWindowSize({static_cast<float>(width), static_cast<float>(height)}, sizeGiven,
+                      {static_cast<float>(usable.w), static_cast<float>(usable.h)});
     window->_window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(size.width), static_cast<int>(size.height),
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window->_window)
-        window->_renderer = SDL_CreateRenderer(window->_window, -1, 0);
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window) window->_renderer = SDL_CreateRenderer(window->_window, -1, 0);
     if (!window->_renderer) {
         error = SDL_GetError();
         return nullptr;
@@ -101,9 +99,7 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                 break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                minimised = false;
-                break;
+            case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
             case SDL_WINDOWEVENT_CLOSE: listener.onWindowClosed(); break;
             default: break;
             }
@@ -176,8 +172,8 @@ double Window::waitForNextFrame(double interval) {
 }
 
 void Window::present(const Image& frame) {
-    if (!frame.empty() && (!_texture || _textureWidth != frame.width() ||
-                           _textureHeight != frame.height())) {
+    if (!frame.empty() &&
+        (!_texture || _textureWidth != frame.width() || _textureHeight != frame.height())) {
         if (_texture) SDL_DestroyTexture(_texture);
         // The frame's words are 0xAARRGGBB, which is SDL's ARGB8888.
         _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,

@@ -90,9 +90,9 @@ TEST_F(DesktopInputTest, TouchScreenFingersGetTheirOwnIds) {
     input.fingerUp(987654321, {10, 950});
     input.fingerDown(7, {30, 930});  // takes the id that was freed
     input.fingerMove(99, {1, 1});    // unknown fingers are ignored
-    EXPECT_EQ(log.events, (std::vector<std::string>{"began 0 (0,0)", "began 2 (10,10)",
-                                                    "began 3 (20,20)", "ended 2 (10,10)",
-                                                    "began 2 (30,30)"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"began 0 (0,0)", "began 2 (10,10)", "began 3 (20,20)",
+                                        "ended 2 (10,10)", "began 2 (30,30)"}));
 }
 
 TEST_F(DesktopInputTest, HoldingAnArrowTiltsTheDeviceAndLettingGoLevelsIt) {

@@ -25,9 +25,10 @@ TEST_F(EventPlayerTest, EventsHappenAtTheirTimesAndTheRunLingersTwoSeconds) {
         scene->addChild(makeTouchNode("button", {200, 400}, {100, 100}, log));
     };
     launch();
-    EXPECT_TRUE(play("0.5 tap-node button\n"
-                     "1.0 drag 210 410 260 460 0.5\n"
-                     "1.25 dump button\n"));
+    EXPECT_TRUE(
+        play("0.5 tap-node button\n"
+             "1.0 drag 210 410 260 460 0.5\n"
+             "1.25 dump button\n"));
     EXPECT_NEAR(app->getTime(), 1.5 + 2.0, 1e-3) << "the last gesture ends at 1.5 s";
     EXPECT_EQ(log.count("began"), 2);
     EXPECT_EQ(log.count("ended"), 2);

@@ -102,23 +102,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLine{"soon tap 1 1", "must start with a time"},
         BadLine{"-1 tap 1 1", "must start with a time"},
-        BadLine{"nan tap 1 1", "must start with a time"},
-        BadLine{"1", "a verb must follow"},
-        BadLine{"1 jump 3 4", "unknown verb 'jump'"},
-        BadLine{"1 tap 320", "tap wants X Y"},
+        BadLine{"nan tap 1 1", "must start with a time"}, BadLine{"1", "a verb must follow"},
+        BadLine{"1 jump 3 4", "unknown verb 'jump'"}, BadLine{"1 tap 320", "tap wants X Y"},
         BadLine{"1 tap 320 480 9", "tap wants X Y"},
         BadLine{"1 tap 320 abc", "'abc' is not a number"},
-        BadLine{"1 tap 1e999 2", "is not a number"},
-        BadLine{"1 down 1.5 3 4", "finger id 1.5"},
+        BadLine{"1 tap 1e999 2", "is not a number"}, BadLine{"1 down 1.5 3 4", "finger id 1.5"},
         BadLine{"1 down 10 3 4", "finger id 10"},
         BadLine{"1 drag 1 2 3 4 -1", "duration cannot be negative"},
         BadLine{"1 drag 1 2 3 4", "drag wants X1 Y1 X2 Y2 SECONDS"},
-        BadLine{"1 tap-node", "tap-node wants NAME"},
-        BadLine{"1 key menu", "unknown key 'menu'"},
-        BadLine{"1 tilt 0 0", "tilt wants X Y Z"},
-        BadLine{"1 quit now", "quit takes no arguments"},
-        BadLine{"1 shot", "shot wants PATH"},
-        BadLine{"1 shot # no path", "shot wants PATH"}));
+        BadLine{"1 tap-node", "tap-node wants NAME"}, BadLine{"1 key menu", "unknown key 'menu'"},
+        BadLine{"1 tilt 0 0", "tilt wants X Y Z"}, BadLine{"1 quit now", "quit takes no arguments"},
+        BadLine{"1 shot", "shot wants PATH"}, BadLine{"1 shot # no path", "shot wants PATH"}));
 
 TEST(EventScriptTest, TimeGoingBackIsAnError) {
     const auto script = kt::parseEventScript("2 tap 1 1\n1 tap 1 1\n", "back.txt");

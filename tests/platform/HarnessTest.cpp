@@ -255,8 +255,8 @@ TEST_F(HarnessTest, TheTraceTellsWhatHappenedWithTheTimeFirst) {
 
 TEST_F(HarnessTest, LogLinesAndSoundsAreReadableInProcess) {
     delegate.build = [](kt::Scene* scene) {
-        scene->scheduleOnce([](float) { kt::AudioEngine::getInstance().playEffect("a.mp3"); },
-                            0.1f, "sound");
+        scene->scheduleOnce([](float) { kt::AudioEngine::getInstance().playEffect("a.mp3"); }, 0.1f,
+                            "sound");
     };
     kt::Harness& harness = launch();
     kt::log("hello from the game");

@@ -71,8 +71,8 @@ kt::Node* makeTiltSquare(kt::Vec2 centre) {
     square->setAnchorPoint({0.5f, 0.5f});
     square->setPosition(centre);
     square->setRotation(30);
-    auto* listener = kt::EventListenerAcceleration::create(
-        [square](kt::Acceleration* reading, kt::Event*) {
+    auto* listener =
+        kt::EventListenerAcceleration::create([square](kt::Acceleration* reading, kt::Event*) {
             square->setRotation(30 + 90 * static_cast<float>(reading->x));
         });
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, square);
@@ -120,7 +120,8 @@ public:
 
 bool WindowCheckDelegate::applicationDidFinishLaunching() {
     std::srand(kt::Application::getRunning()->getSeed());
-    if (!std::getenv("GAME_ASSET_ROOT")) kt::FileUtils::getInstance()->setAssetRoot(WINDOW_CHECK_ASSETS);
+    if (!std::getenv("GAME_ASSET_ROOT"))
+        kt::FileUtils::getInstance()->setAssetRoot(WINDOW_CHECK_ASSETS);
     kt::Director* director = kt::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
     // The game's fit: a 640 x 960 canvas, grown to the frame's shape, covering the screen.
