@@ -187,13 +187,13 @@ void Application::runFrame() {
         dt = std::clamp(_window->waitForNextFrame(dt), 0.0, kLongestFrame);
         if (_desktopInput.updateTilt(static_cast<float>(dt))) _tilt = _desktopInput.getReading();
     }
+    _harness.advanceGestures();
     deliverAcceleration();
 
-    // The clock moves first, so what happens in the frame carries the Director's time.
+    // The clock moves before the step, so what happens in it carries the Director's time.
     _time += static_cast<float>(dt);
     _sinceReading += dt;
     director->step(static_cast<float>(dt));
-    _harness.advanceGestures();
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;

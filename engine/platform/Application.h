@@ -39,7 +39,7 @@ public:
     // Opens the window (or not), sets the frame size, chooses the audio backend, starts the
     // trace and hands over to the delegate. False when the app cannot start.
     bool launch();
-    // One frame: window events, the accelerometer, the Director's step, gestures, drawing.
+    // One frame: window events, gestures, the accelerometer, the Director's step, drawing.
     void runFrame();
     // Ends the trace ("exit"), drops every scene and closes the window and the sound device.
     void shutdown();

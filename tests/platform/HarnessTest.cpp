@@ -64,7 +64,8 @@ TEST_F(HarnessTest, ADragMovesTheFingerEveryFrameInAStraightLine) {
     const double start = harness.getTime();
     harness.drag({100, 100}, {400, 700}, 0.5);
 
-    EXPECT_NEAR(harness.getTime() - start, 0.5, 1e-4);
+    EXPECT_NEAR(harness.getTime() - start, 0.5 + 1.0 / 60, 1e-4)
+        << "the drag, and the frame that saw the finger lift";
     ASSERT_EQ(log.events.front(), "began");
     ASSERT_EQ(log.events.back(), "ended");
     EXPECT_EQ(log.count("moved"), 30) << "0.5 s at 60 frames a second";
