@@ -34,16 +34,23 @@ constexpr double kLongestFrame = 0.1;
 std::string audioFact(const AudioRequest& request) {
     const std::string missing = request.fullPath.empty() ? " missing" : "";
     switch (request.kind) {
-    case AudioRequestKind::PlayMusic: return "music " + request.path + missing;
-    case AudioRequestKind::StopMusic: return "music-stop";
-    case AudioRequestKind::PauseMusic: return "music-pause";
-    case AudioRequestKind::ResumeMusic: return "music-resume";
-    case AudioRequestKind::PlayEffect:
-        return "sound " + request.path + " id=" + std::to_string(request.id) +
-               (request.loop ? " loop" : "") + missing;
-    case AudioRequestKind::StopEffect: return "sound-stop " + std::to_string(request.id);
-    case AudioRequestKind::StopAllEffects: return "sound-stop all";
-    default: return {};
+        case AudioRequestKind::PlayMusic:
+            return "music " + request.path + missing;
+        case AudioRequestKind::StopMusic:
+            return "music-stop";
+        case AudioRequestKind::PauseMusic:
+            return "music-pause";
+        case AudioRequestKind::ResumeMusic:
+            return "music-resume";
+        case AudioRequestKind::PlayEffect:
+            return "sound " + request.path + " id=" + std::to_string(request.id) +
+                   (request.loop ? " loop" : "") + missing;
+        case AudioRequestKind::StopEffect:
+            return "sound-stop " + std::to_string(request.id);
+        case AudioRequestKind::StopAllEffects:
+            return "sound-stop all";
+        default:
+            return {};
     }
 }
 
@@ -68,9 +75,13 @@ Application::Application(ApplicationDelegate& delegate, LaunchOptions options)
       _renderer(std::make_unique<Renderer>()),
       _harness(*this) {}
 
-Application::~Application() { shutdown(); }
+Application::~Application() {
+    shutdown();
+}
 
-Application* Application::getRunning() { return running; }
+Application* Application::getRunning() {
+    return running;
+}
 
 void Application::setEventScript(EventScript script, std::string fileName) {
     _script = std::move(script);

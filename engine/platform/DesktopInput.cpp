@@ -11,7 +11,9 @@ namespace kt {
 
 namespace {
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 void begin(int id, Vec2 pixel) {
     dispatcher().handleTouchesBegin({{id, DesktopInput::pixelToDesign(pixel)}});
@@ -122,7 +124,9 @@ void DesktopInput::forgetFingers() {
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void DesktopInput::backKey(bool pressed) { dispatcher().handleKey(KeyCode::KEY_BACK, pressed); }
+void DesktopInput::backKey(bool pressed) {
+    dispatcher().handleKey(KeyCode::KEY_BACK, pressed);
+}
 
 void DesktopInput::arrowKey(Arrow arrow, bool pressed) {
     _arrows[static_cast<int>(arrow)] = pressed;

@@ -84,70 +84,93 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: listener.onWindowClosed(); break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                const Size size = getPixelSize();
-                listener.onWindowResized(static_cast<int>(size.width),
-                                         static_cast<int>(size.height));
+            case SDL_QUIT:
+                listener.onWindowClosed();
                 break;
-            }
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:  // out of sight counts as minimised
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        const Size size = getPixelSize();
+                        listener.onWindowResized(static_cast<int>(size.width),
+                                                 static_cast<int>(size.height));
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // out of sight counts as minimised
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        listener.onWindowClosed();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
                 minimised = true;
                 break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
-            case SDL_WINDOWEVENT_CLOSE: listener.onWindowClosed(); break;
-            default: break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                minimised = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+                    const Vec2 at{event.button.x * density, event.button.y * density};
+                    if (event.type == SDL_MOUSEBUTTONDOWN)
+                        input.mouseDown(at);
+                    else
+                        input.mouseUp(at);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.mouseMove({event.motion.x * density, event.motion.y * density});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
+                const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+                if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
+                if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
+                if (event.type == SDL_FINGERUP) input.fingerUp(finger, at);
+                break;
             }
-            break;
-        case SDL_APP_DIDENTERBACKGROUND: minimised = true; break;
-        case SDL_APP_WILLENTERFOREGROUND: minimised = false; break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool pressed = event.type == SDL_KEYDOWN;
                 input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-                const Vec2 at{event.button.x * density, event.button.y * density};
-                if (event.type == SDL_MOUSEBUTTONDOWN)
-                    input.mouseDown(at);
-                else
-                    input.mouseUp(at);
+                if (event.key.repeat) break;
+                switch (event.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_BACKSPACE:
+                    case SDLK_AC_BACK:
+                        input.backKey(pressed);
+                        break;
+                    case SDLK_LEFT:
+                        input.arrowKey(DesktopInput::Arrow::Left, pressed);
+                        break;
+                    case SDLK_RIGHT:
+                        input.arrowKey(DesktopInput::Arrow::Right, pressed);
+                        break;
+                    case SDLK_UP:
+                        input.arrowKey(DesktopInput::Arrow::Up, pressed);
+                        break;
+                    case SDLK_DOWN:
+                        input.arrowKey(DesktopInput::Arrow::Down, pressed);
+                        break;
+                    default:
+                        break;
+                }
+                break;
             }
-            break;
-        case SDL_MOUSEMOTION:
-            input.mouseMove({event.motion.x * density, event.motion.y * density});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
-            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
-            if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
-            if (event.type == SDL_FINGERUP) input.fingerUp(finger, at);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool pressed = event.type == SDL_KEYDOWN;
-            input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-            if (event.key.repeat) break;
-            switch (event.key.keysym.sym) {
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE:
-            case SDLK_AC_BACK: input.backKey(pressed); break;
-            case SDLK_LEFT: input.arrowKey(DesktopInput::Arrow::Left, pressed); break;
-            case SDLK_RIGHT: input.arrowKey(DesktopInput::Arrow::Right, pressed); break;
-            case SDLK_UP: input.arrowKey(DesktopInput::Arrow::Up, pressed); break;
-            case SDLK_DOWN: input.arrowKey(DesktopInput::Arrow::Down, pressed); break;
-            default: break;
-            }
-            break;
-        }
-        default: break;
+            default:
+                break;
         }
     }
     if (minimised != _minimised) {

@@ -32,7 +32,9 @@ constexpr kt::Color4B kYellow{255, 220, 60, 255};
 constexpr kt::Color4B kGreen{90, 200, 90, 255};
 constexpr kt::Color4B kFinger{200, 40, 120, 200};
 
-kt::EventDispatcher* dispatcher() { return kt::Director::getInstance()->getEventDispatcher(); }
+kt::EventDispatcher* dispatcher() {
+    return kt::Director::getInstance()->getEventDispatcher();
+}
 
 bool contains(kt::Node* node, kt::Vec2 world) {
     const kt::Vec2 local = node->convertToNodeSpace(world);
