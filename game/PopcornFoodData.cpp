@@ -22,7 +22,8 @@ std::vector<std::string> sprinklePaths(int index) {
     std::vector<std::string> paths = {
         format("Popcorn/PNG/10/%s/%s%d.png", "sprinkle", "sprinkle", index)};
     for (int i = 0; i <= 6; ++i) {
-        std::string name = format("Popcorn/PNG/10/%s/%s%d_%d.png", "sprinkle", "sprinkle", index, i);
+        std::string name =
+            format("Popcorn/PNG/10/%s/%s%d_%d.png", "sprinkle", "sprinkle", index, i);
         if (frames->hasSpriteFrame(name)) paths.push_back(std::move(name));
     }
     return paths;

@@ -4,20 +4,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/EventPlayer.h"
-#include "engine/platform/FrameRenderer.h"
 #include "engine/platform/RobotPlayer.h"
 #include "engine/platform/Trace.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace kt {
 
@@ -44,12 +47,25 @@ std::string audioFact(const AudioRequest& request) {
     }
 }
 
+// The build (and an installed copy) keeps the runtime assets beside the program's folder:
+// build/app/vantorel reads build/assets, wherever it is started from.
+void findAssetsBesideProgram(const char* argv0) {
+    if (std::getenv("GAME_ASSET_ROOT")) return;
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) program = std::filesystem::absolute(argv0, error);
+    const std::filesystem::path assets = program.parent_path().parent_path() / "assets";
+    if (!error && std::filesystem::is_directory(assets, error))
+        FileUtils::getInstance()->setAssetRoot(assets.string());
+}
+
 }  // namespace
 
 Application::Application(ApplicationDelegate& delegate, LaunchOptions options)
     : _delegate(delegate),
       _options(std::move(options)),
       _seed(_options.seed ? *_options.seed : static_cast<unsigned>(std::time(nullptr))),
+      _renderer(std::make_unique<Renderer>()),
       _harness(*this) {}
 
 Application::~Application() { shutdown(); }
@@ -77,9 +93,7 @@ bool Application::launch() {
                                : Size{static_cast<float>(_options.width),
                                       static_cast<float>(_options.height)};
     director->setFrameSize(frame.width, frame.height);
-    _renderer = createFrameRenderer();
-    if (_renderer)
-        _renderer->setFrameSize(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    _renderer->init(static_cast<int>(frame.width), static_cast<int>(frame.height));
 
     char fact[128];
     std::snprintf(fact, sizeof fact, "launch frame=%dx%d seed=%u%s", static_cast<int>(frame.width),
@@ -179,7 +193,7 @@ void Application::runFrame() {
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
     if (_window && !_background)
-        _window->present(_renderer ? _renderer->renderFrame() : FramePixels{});
+        _window->present(_renderer->renderScene(Director::getInstance()->getRunningScene()));
 }
 
 void Application::deliverAcceleration() {
@@ -196,7 +210,7 @@ void Application::deliverAcceleration() {
 void Application::onWindowResized(int widthPixels, int heightPixels) {
     Director::getInstance()->setFrameSize(static_cast<float>(widthPixels),
                                           static_cast<float>(heightPixels));
-    if (_renderer) _renderer->setFrameSize(widthPixels, heightPixels);
+    _renderer->init(widthPixels, heightPixels);
     trace("frame " + std::to_string(widthPixels) + "x" + std::to_string(heightPixels));
 }
 
@@ -222,14 +236,10 @@ void Application::enterForeground() {
 // --- Pictures -------------------------------------------------------------------------------
 
 bool Application::saveScreenshot(const std::string& path) {
-    if (!_renderer) {
-        log("screenshot " + path + ": this build has no renderer");
-        return false;
-    }
     std::error_code error;
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
-    _renderer->renderFrame();
+    _renderer->renderScene(Director::getInstance()->getRunningScene());
     if (!_renderer->saveFrame(path)) {
         log("screenshot " + path + ": could not write the picture");
         return false;
@@ -278,7 +288,6 @@ void Application::shutdown() {
     trace("exit");
     removeObservers();
     std::fflush(stdout);
-    _renderer.reset();
     const bool hadWindow = static_cast<bool>(_window);
     AudioEngine::getInstance().end();
     _window.reset();
@@ -322,6 +331,7 @@ int runApplication(ApplicationDelegate& delegate, int argc, char** argv) {
             return 2;
         }
     }
+    if (argc > 0) findAssetsBesideProgram(argv[0]);
     Application app(delegate, options);
     if (!options.eventsPath.empty()) app.setEventScript(std::move(script), options.eventsPath);
     return app.run();

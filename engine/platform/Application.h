@@ -15,7 +15,7 @@
 namespace kt {
 
 class ApplicationDelegate;
-class FrameRenderer;
+class Renderer;
 
 // Runs the app: a window (or none, headless), the frame loop at the Director's animation
 // interval, the trace, and whatever plays it: the person at the window, an event file or a
@@ -63,6 +63,8 @@ public:
 
     bool saveScreenshot(const std::string& path);
     Harness& getHarness() { return _harness; }
+    // Draws the running scene into the frame (the window's, or the screenshot's).
+    Renderer& getRenderer() { return *_renderer; }
     const std::vector<std::string>& getTrace() const { return _traceLines; }
     void clearTrace() { _traceLines.clear(); }
     // A trace line that is printed even when tracing is off (dump).
@@ -92,7 +94,7 @@ private:
     std::string _scriptName;
 
     std::unique_ptr<Window> _window;
-    std::unique_ptr<FrameRenderer> _renderer;
+    std::unique_ptr<Renderer> _renderer;
     DesktopInput _desktopInput;
     Harness _harness;
     std::vector<std::string> _traceLines;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/platform/DesktopInput.h"
-#include "engine/platform/FrameRenderer.h"
+#include "engine/render/Image.h"
 
 namespace kt {
 
@@ -168,20 +168,21 @@ double Window::waitForNextFrame(double interval) {
     return elapsed;
 }
 
-void Window::present(const FramePixels& frame) {
-    if (frame.rgba && frame.width > 0 && frame.height > 0) {
-        if (!_texture || _textureWidth != frame.width || _textureHeight != frame.height) {
-            if (_texture) SDL_DestroyTexture(_texture);
-            _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
-            _textureWidth = frame.width;
-            _textureHeight = frame.height;
-        }
+void Window::present(const Image& frame) {
+    if (!frame.empty() && (!_texture || _textureWidth != frame.width() ||
+                           _textureHeight != frame.height())) {
+        if (_texture) SDL_DestroyTexture(_texture);
+        // The frame's words are 0xAARRGGBB, which is SDL's ARGB8888.
+        _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
+        _textureWidth = frame.width();
+        _textureHeight = frame.height();
     }
-    SDL_SetRenderDrawColor(_renderer, 40, 40, 48, 255);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);
-    if (_texture && frame.rgba && frame.width == _textureWidth && frame.height == _textureHeight) {
-        SDL_UpdateTexture(_texture, nullptr, frame.rgba, frame.stride);
+    if (_texture && !frame.empty() && frame.width() == _textureWidth &&
+        frame.height() == _textureHeight) {
+        SDL_UpdateTexture(_texture, nullptr, frame.data(), frame.stride());
         SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
     }
     SDL_RenderPresent(_renderer);

@@ -12,7 +12,7 @@ struct SDL_Texture;
 namespace kt {
 
 class DesktopInput;
-struct FramePixels;
+class Image;
 
 // What the window tells the app besides input.
 class WindowListener {
@@ -45,8 +45,8 @@ public:
     void pollEvents(DesktopInput& input, WindowListener& listener);
     // Waits until a frame interval has passed since the last call; the seconds since then.
     double waitForNextFrame(double interval);
-    // Shows a frame, scaled to the window; nothing to show clears it.
-    void present(const FramePixels& frame);
+    // Shows a frame, scaled to the window; an empty one clears it.
+    void present(const Image& frame);
 
 private:
     Window() = default;

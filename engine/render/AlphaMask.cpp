@@ -51,6 +51,15 @@ void AlphaMask::release() {
     _stride = 0;
 }
 
+void AlphaMask::reset(const PixelRect& area, uint8_t value) {
+    if (empty() || area.width != _area.width || area.height != _area.height) {
+        *this = AlphaMask(area, value);
+        return;
+    }
+    _area = area;
+    std::memset(_bytes.get(), value, static_cast<std::size_t>(_stride) * _area.height);
+}
+
 uint8_t AlphaMask::at(int surfaceX, int surfaceY) const {
     if (!_area.contains(surfaceX, surfaceY)) return 0;
     return row(surfaceY - _area.y)[surfaceX - _area.x];

@@ -22,6 +22,8 @@ public:
     ~AlphaMask();
 
     bool empty() const { return _area.empty(); }
+    // Moves the mask to an area of the same size and sets every byte to `value`.
+    void reset(const PixelRect& area, uint8_t value);
     const PixelRect& area() const { return _area; }
     int stride() const { return _stride; }
     uint8_t* row(int y) { return _bytes.get() + static_cast<std::size_t>(y) * _stride; }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/ScratchPool.h"
 #include "engine/render/TransformCache.h"
 
 namespace kt::compositor {
@@ -135,6 +136,8 @@ struct Source {
     pixman_image_t* image = nullptr; // the image to read (owned or a cache entry's)
     int srcX = 0, srcY = 0;          // source coordinates at the box's top-left
     PixelRect box;                   // surface pixels the draw may touch
+    bool opaque = false;             // every pixel of the box gets an opaque source pixel
+    bool tinted = false;             // the tint is already in the pixels
 };
 
 PixelRect limit(const PixelRect& box, const Surface& surface) {
@@ -143,83 +146,150 @@ PixelRect limit(const PixelRect& box, const Surface& surface) {
     return r;
 }
 
-// Bakes the picture under `m`'s linear part and its translation's fraction.
+// The smallest rectangle holding every pixel that is not fully transparent.
+PixelRect visibleArea(const Image& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = image.row(y);
+        int first = 0;
+        while (first < image.width() && (row[first] >> 24) == 0) ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while ((row[last] >> 24) == 0) --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+PixmanRef tintMask(Color3B tint, uint8_t opacity) {
+    const uint16_t o = uint16_t(opacity * 257);
+    auto scaled = [o](uint8_t v) { return uint16_t((uint32_t(v) * 257 * o + 32767) / 65535); };
+    const pixman_color_t c{scaled(tint.r), scaled(tint.g), scaled(tint.b), o};
+    PixmanRef mask(pixman_image_create_solid_fill(&c));
+    pixman_image_set_component_alpha(mask.image, 1);
+    return mask;
+}
+
+uint32_t packed(Color3B c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
+
+// Bakes the picture under `m`'s linear part and its translation's fraction, tinted.
 void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& picture,
-          const AffineTransform& m) {
+          const AffineTransform& m, Color3B tint) {
     AffineTransform local = m;
     entry.fractionX = m.tx - std::floor(m.tx);
     entry.fractionY = m.ty - std::floor(m.ty);
     local.tx = entry.fractionX;
     local.ty = entry.fractionY;
     const PixelRect bounds = transformedBounds(picture.region, local);
-    if (bounds.empty() || !setInverseTransform(view, local)) return;
-    Image baked(bounds.width, bounds.height);
+    if (bounds.empty()) return;
+    if (isIdentityLinear(local)) {
+        pixman_image_set_transform(view, nullptr);
+        pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    } else if (!setInverseTransform(view, local)) {
+        return;
+    }
+    Image baked = Image::uninitialized(bounds.width, bounds.height);
     if (baked.empty()) return;
-    pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, baked.pixmanImage(), bounds.x, bounds.y,
+    PixmanRef mask;
+    if (tint != Color3B::white()) mask = tintMask(tint, 255);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, baked.pixmanImage(), bounds.x, bounds.y,
                              0, 0, 0, 0, bounds.width, bounds.height);
+    // Keep only the part that shows: turned pictures have empty corners, and drawing them
+    // would read them for nothing every frame.
+    const PixelRect visible = picture.opaque && isAxisAligned(local) ? PixelRect{0, 0, bounds.width, bounds.height}
+                                                                     : visibleArea(baked);
+    if (visible.empty()) {
+        entry.picture = Image(1, 1);
+        entry.originX = bounds.x;
+        entry.originY = bounds.y;
+        return;
+    }
     entry.originX = bounds.x;
     entry.originY = bounds.y;
+    if (visible.width < bounds.width * 9 / 10 || visible.height < bounds.height * 9 / 10) {
+        Image trimmed = Image::uninitialized(visible.width, visible.height);
+        if (!trimmed.empty()) {
+            for (int y = 0; y < visible.height; ++y)
+                std::memcpy(trimmed.row(y), baked.row(visible.y + y) + visible.x, std::size_t(visible.width) * 4);
+            baked = std::move(trimmed);
+            entry.originX += visible.x;
+            entry.originY += visible.y;
+        }
+    }
     entry.picture = std::move(baked);
-    TransformCache::shared().noteBytesAdded(std::size_t(bounds.width) * bounds.height * 4);
+    TransformCache::shared().noteBytesAdded(std::size_t(entry.picture.width()) * entry.picture.height() * 4);
 }
 
-// Lines the picture up with the surface: a whole-pixel copy, a kept transformed picture, or
-// a bilinear transform. False when nothing would show.
+// Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
+// tinted) picture, or a bilinear transform. False when nothing would show.
 bool prepareSource(Source& source, const Surface& surface, const Picture& picture,
-                   AffineTransform m, TransformReuse reuse) {
+                   AffineTransform m, TransformReuse reuse, Color3B tint) {
     source.owned = viewOf(picture);
     if (!source.owned.image) return false;
     source.image = source.owned.image;
+    const bool needsTint = tint != Color3B::white();
+
+    if (isIdentityLinear(m) && !needsTint) {
+        const int ox = int(std::lround(m.tx)), oy = int(std::lround(m.ty));
+        source.box = limit({ox, oy, picture.region.width, picture.region.height}, surface);
+        source.srcX = source.box.x - ox;
+        source.srcY = source.box.y - oy;
+        source.opaque = picture.opaque;
+        return !source.box.empty();
+    }
+
+    if (reuse == TransformReuse::Quantized && !quantize(m)) reuse = TransformReuse::None;
+    if (reuse == TransformReuse::None && needsTint && isIdentityLinear(m)) reuse = TransformReuse::Stable;
+    if (reuse != TransformReuse::None && picture.contentId != 0) {
+        const PixelRect bounds = transformedBounds(picture.region, m);
+        if (std::size_t(bounds.width) * bounds.height <= TransformCache::kMaxEntryPixels) {
+            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
+                                          fixed16(m.c),      fixed16(m.d),   packed(tint)};
+            bool created = false;
+            TransformCache::Entry& entry = TransformCache::shared().find(key, created);
+            // Stable pictures are kept from their second draw on, so a picture that turns
+            // every frame costs nothing extra.
+            if (entry.picture.empty() && (!created || reuse == TransformReuse::Quantized))
+                bake(entry, source.image, picture, m, tint);
+            if (!entry.picture.empty()) {
+                const int shiftX = int(std::lround(m.tx - entry.fractionX));
+                const int shiftY = int(std::lround(m.ty - entry.fractionY));
+                const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
+                source.image = entry.picture.pixmanImage();
+                source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
+                source.srcX = source.box.x - placeX;
+                source.srcY = source.box.y - placeY;
+                source.opaque = picture.opaque && isAxisAligned(m);
+                source.tinted = true;
+                return !source.box.empty();
+            }
+        }
+    }
 
     if (isIdentityLinear(m)) {
         const int ox = int(std::lround(m.tx)), oy = int(std::lround(m.ty));
         source.box = limit({ox, oy, picture.region.width, picture.region.height}, surface);
         source.srcX = source.box.x - ox;
         source.srcY = source.box.y - oy;
-        return !source.box.empty();
+    } else {
+        if (!setInverseTransform(source.image, m)) return false;
+        source.box = limit(transformedBounds(picture.region, m), surface);
+        source.srcX = source.box.x;
+        source.srcY = source.box.y;
     }
-
-    if (reuse == TransformReuse::Quantized && !quantize(m)) reuse = TransformReuse::None;
-    if (reuse != TransformReuse::None && picture.contentId != 0) {
-        const PixelRect bounds = transformedBounds(picture.region, m);
-        if (std::size_t(bounds.width) * bounds.height <= TransformCache::kMaxEntryPixels) {
-            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
-                                          fixed16(m.b), fixed16(m.c), fixed16(m.d)};
-            bool created = false;
-            TransformCache::Entry& entry = TransformCache::shared().find(key, created);
-            // Stable pictures are kept from their second draw on, so a picture that turns
-            // every frame costs nothing extra.
-            if (entry.picture.empty() && (!created || reuse == TransformReuse::Quantized))
-                bake(entry, source.image, picture, m);
-            if (!entry.picture.empty()) {
-                const int shiftX = int(std::lround(m.tx - entry.fractionX));
-                const int shiftY = int(std::lround(m.ty - entry.fractionY));
-                const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
-                source.image = entry.picture.pixmanImage();
-                source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()},
-                                   surface);
-                source.srcX = source.box.x - placeX;
-                source.srcY = source.box.y - placeY;
-                return !source.box.empty();
-            }
-        }
-    }
-
-    if (!setInverseTransform(source.image, m)) return false;
-    source.box = limit(transformedBounds(picture.region, m), surface);
-    source.srcX = source.box.x;
-    source.srcY = source.box.y;
+    source.opaque = picture.opaque && isAxisAligned(m);
     return !source.box.empty();
 }
 
-// The source modulated by the style mask, materialised over the box.
-Image materialise(const Source& source, pixman_image_t* styleMask) {
-    Image out(source.box.width, source.box.height);
-    if (out.empty()) return out;
+// The source modulated by the style mask, materialised over the box (a pooled image).
+void materialise(const Source& source, pixman_image_t* styleMask, Image& out) {
     pixman_image_composite32(PIXMAN_OP_SRC, source.image, styleMask, out.pixmanImage(),
                              source.srcX, source.srcY, 0, 0, 0, 0, source.box.width,
                              source.box.height);
-    return out;
 }
 
 void compositeBox(pixman_op_t op, pixman_image_t* src, int srcX, int srcY, pixman_image_t* mask,
@@ -257,20 +327,23 @@ PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
 void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,
                  const DrawStyle& style, TransformReuse reuse) {
     if (!surface.image || surface.image->empty() || picture.empty() || style.opacity == 0) return;
-    Source source;
-    if (!prepareSource(source, surface, picture, pictureToSurface, reuse)) return;
-
     const Plan plan = planFor(style.blend);
-    const bool tinted = style.tint != Color3B::white();
+    // Component alpha would treat a tint as per-channel coverage; only adding works that way,
+    // so for everything else the tinted colours are made first (and kept with the transform).
+    const bool tintFirst = style.tint != Color3B::white() && plan != Plan::Add;
+    Source source;
+    if (!prepareSource(source, surface, picture, pictureToSurface, reuse,
+                       tintFirst ? style.tint : Color3B::white()))
+        return;
+
     PixmanRef styleMask;
-    if (tinted || style.opacity < 255) {
+    const bool tinted = style.tint != Color3B::white() && !(tintFirst && source.tinted);
+    if (tinted) {
+        styleMask = tintMask(style.tint, style.opacity);
+    } else if (style.opacity < 255) {
         const uint16_t o = uint16_t(style.opacity * 257);
-        auto scaled = [o](uint8_t v) { return uint16_t((uint32_t(v) * 257 * o + 32767) / 65535); };
-        const pixman_color_t c = tinted ? pixman_color_t{scaled(style.tint.r), scaled(style.tint.g),
-                                                         scaled(style.tint.b), o}
-                                        : pixman_color_t{o, o, o, o};
+        const pixman_color_t c{o, o, o, o};
         styleMask = PixmanRef(pixman_image_create_solid_fill(&c));
-        if (tinted) pixman_image_set_component_alpha(styleMask.image, 1);
     }
 
     const PixelRect& box = source.box;
@@ -281,9 +354,12 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     if (plan == Plan::Sparkle) {
         // src * (1 - srcAlpha) + dst * (1 - srcAlpha): erase by the source's alpha, then add
         // the source weighted by its own transparency.
-        Image modulated = materialise(source, styleMask.image);
-        Image weighted(modulated);
+        ScratchImage modulatedScratch(box.width, box.height), weightedScratch(box.width, box.height);
+        Image& modulated = modulatedScratch.get();
+        Image& weighted = weightedScratch.get();
         if (modulated.empty() || weighted.empty()) return;
+        materialise(source, styleMask.image, modulated);
+        std::memcpy(weighted.data(), modulated.data(), std::size_t(modulated.stride()) * box.height);
         pixman_image_composite32(PIXMAN_OP_OUT, modulated.pixmanImage(), nullptr,
                                  weighted.pixmanImage(), 0, 0, 0, 0, 0, 0, box.width, box.height);
         compositeBox(PIXMAN_OP_OUT_REVERSE, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY,
@@ -293,34 +369,42 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
         return;
     }
 
-    const pixman_op_t op = operatorFor(plan);
-    if (tinted && plan != Plan::Add) {
-        // Component alpha would treat the tint as per-channel coverage; only adding works
-        // that way. Everything else gets the tinted colours first, then blends normally.
-        Image modulated = materialise(source, styleMask.image);
-        if (modulated.empty()) return;
-        compositeBox(op, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
-        return;
-    }
-    if (!clipMask) {
-        compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface,
-                     box);
+    pixman_op_t op = operatorFor(plan);
+    // An opaque picture that covers its whole box replaces what is under it.
+    if (plan == Plan::Over && source.opaque && !styleMask.image && !clipMask) op = PIXMAN_OP_SRC;
+    if (tinted && (plan != Plan::Add || clipMask)) {
+        // Tint first, then blend (through the clip, if any).
+        ScratchImage modulated(box.width, box.height);
+        if (modulated.get().empty()) return;
+        materialise(source, styleMask.image, modulated.get());
+        compositeBox(op, modulated.get().pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+    } else if (!clipMask) {
+        compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface, box);
     } else if (!styleMask.image) {
-        compositeBox(op, source.image, source.srcX, source.srcY, clipMask, clipX, clipY, surface,
-                     box);
-    } else if (!tinted) {
-        // Fold the opacity into a copy of the clip coverage.
-        AlphaMask combined(box, 0);
-        if (combined.empty()) return;
-        pixman_image_composite32(PIXMAN_OP_SRC, clipMask, styleMask.image, combined.pixmanImage(),
-                                 clipX, clipY, 0, 0, 0, 0, box.width, box.height);
-        compositeBox(op, source.image, source.srcX, source.srcY, combined.pixmanImage(), 0, 0,
-                     surface, box);
+        compositeBox(op, source.image, source.srcX, source.srcY, clipMask, clipX, clipY, surface, box);
     } else {
-        Image modulated = materialise(source, styleMask.image);
-        if (modulated.empty()) return;
-        compositeBox(op, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+        // Fold the opacity into a copy of the clip coverage.
+        ScratchMask combined(box, 0);
+        if (combined.get().empty()) return;
+        pixman_image_composite32(PIXMAN_OP_SRC, clipMask, styleMask.image, combined.get().pixmanImage(),
+                                 clipX, clipY, 0, 0, 0, 0, box.width, box.height);
+        compositeBox(op, source.image, source.srcX, source.srcY, combined.get().pixmanImage(), 0, 0,
+                     surface, box);
     }
+}
+
+bool replacesSurface(const Surface& surface, const Picture& picture,
+                     const AffineTransform& pictureToSurface, const DrawStyle& style) {
+    if (!picture.opaque || picture.empty() || surface.mask || style.opacity < 255 ||
+        planFor(style.blend) != Plan::Over || !isAxisAligned(pictureToSurface))
+        return false;
+    PixelRect bounds;
+    if (isIdentityLinear(pictureToSurface))
+        bounds = {int(std::lround(pictureToSurface.tx)), int(std::lround(pictureToSurface.ty)),
+                  picture.region.width, picture.region.height};
+    else
+        bounds = transformedBounds(picture.region, pictureToSurface);
+    return bounds.intersected(surface.clip) == surface.clip;
 }
 
 void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
@@ -339,7 +423,8 @@ void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straigh
     const PixelRect box = limit(bounds, surface);
     if (box.empty()) return;
 
-    AlphaMask coverage(box, 0);
+    ScratchMask scratch(box, 0);
+    AlphaMask& coverage = scratch.get();
     if (coverage.empty()) return;
     rasterizePolygon(coverage, points);
     if (surface.mask) intersectMask(coverage, *surface.mask);
@@ -400,11 +485,12 @@ void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask&
     if (area.empty() || source.empty()) return;
     // alpha / 255 > threshold  <=>  alpha > floor(threshold * 255)
     const int cut = int(std::floor(std::clamp(threshold, -1.0f, 2.0f) * 255.0f));
-    const uint8_t pass = inverted ? 0 : 255, fail = inverted ? 255 : 0;
+    const uint8_t flip = inverted ? 255 : 0;
     for (int y = area.y; y < area.bottom(); ++y) {
         const uint32_t* in = source.row(y - sourceArea.y) + (area.x - sourceArea.x);
         uint8_t* out = mask.row(y - mask.area().y) + (area.x - mask.area().x);
-        for (int x = 0; x < area.width; ++x) out[x] = int(in[x] >> 24) > cut ? pass : fail;
+        for (int x = 0; x < area.width; ++x)
+            out[x] = uint8_t(-uint8_t(int(in[x] >> 24) > cut) ^ flip);
     }
 }
 
@@ -431,8 +517,14 @@ void intersectMask(AlphaMask& mask, const AlphaMask& other) {
                              0, 0, mask.area().width, mask.area().height);
 }
 
-void endFrame() { TransformCache::shared().endFrame(); }
-void purgeTransformCache() { TransformCache::shared().clear(); }
+void endFrame() {
+    TransformCache::shared().endFrame();
+    ScratchPool::shared().endFrame();
+}
+void purgeTransformCache() {
+    TransformCache::shared().clear();
+    ScratchPool::shared().clear();
+}
 std::size_t transformCacheBytes() { return TransformCache::shared().bytes(); }
 
 }  // namespace kt::compositor

@@ -22,6 +22,8 @@ struct Picture {
     // Identifies the pixels (changes whenever they change) for the transform cache;
     // 0 never caches.
     uint64_t contentId = 0;
+    // Every pixel of the region is opaque (lets opaque pictures be copied instead of blended).
+    bool opaque = false;
 
     bool empty() const { return !image || image->empty() || region.empty(); }
 };
@@ -54,6 +56,11 @@ namespace compositor {
 // pictures are copied at whole pixels; others are filtered bilinearly.
 void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,
                  const DrawStyle& style, TransformReuse reuse = TransformReuse::Stable);
+
+// True when drawing the picture would set every pixel of the surface's clip to an opaque
+// pixel of the picture (so whatever was there before does not matter).
+bool replacesSurface(const Surface& surface, const Picture& picture,
+                     const AffineTransform& pictureToSurface, const DrawStyle& style);
 
 // A convex or concave polygon (even-odd within one triangle fan) in surface pixels, anti-aliased.
 void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight,

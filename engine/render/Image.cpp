@@ -11,8 +11,14 @@ namespace kt {
 
 Image::Image(int width, int height) { allocate(width, height); }
 
+Image Image::uninitialized(int width, int height) {
+    Image image;
+    image.allocate(width, height, false);
+    return image;
+}
+
 Image::Image(const Image& other) {
-    allocate(other._width, other._height);
+    allocate(other._width, other._height, false);
     if (!empty()) std::memcpy(data(), other.data(), static_cast<std::size_t>(stride()) * _height);
 }
 
@@ -40,11 +46,11 @@ Image& Image::operator=(Image&& other) noexcept {
 
 Image::~Image() { release(); }
 
-void Image::allocate(int width, int height) {
+void Image::allocate(int width, int height, bool zeroed) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
     if (static_cast<long long>(width) * height > kMaxPixels) return;
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    _pixels.reset(new (std::nothrow) uint32_t[count]());
+    _pixels.reset(zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
     if (!_pixels) return;
     _pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _pixels.get(), width * 4);
     if (!_pixman) {

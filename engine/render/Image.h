@@ -17,6 +17,8 @@ public:
     Image() = default;
     // Transparent pixels. A size that is not positive or too large gives an empty image.
     Image(int width, int height);
+    // Pixels left as they come, for pictures that are overwritten at once.
+    static Image uninitialized(int width, int height);
     Image(const Image& other);
     Image(Image&& other) noexcept;
     Image& operator=(const Image& other);
@@ -54,7 +56,7 @@ public:
     static Color4B unpremultiply(uint32_t word);
 
 private:
-    void allocate(int width, int height);
+    void allocate(int width, int height, bool zeroed = true);
     void release();
 
     int _width = 0;

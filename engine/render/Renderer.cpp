@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/ScratchPool.h"
 #include "engine/render/TransitionPainter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -39,19 +41,54 @@ AffineTransform Renderer::frameTransform() const {
     return {sx, 0, 0, -sy, w / 2 - design.width / 2 * sx, h / 2 + design.height / 2 * sy};
 }
 
+namespace {
+uint64_t mixInto(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+uint64_t bitsOf(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+uint64_t bitsOf(const AffineTransform& m) {
+    uint64_t h = 0;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = mixInto(h, bitsOf(v));
+    return h;
+}
+uint64_t bitsOf(const DrawStyle& s) {
+    return uint64_t(s.opacity) << 56 | uint64_t(s.tint.r) << 48 | uint64_t(s.tint.g) << 40 |
+           uint64_t(s.tint.b) << 32 | uint64_t(s.blend.src) << 8 | uint64_t(s.blend.dst);
+}
+}  // namespace
+
 const Image& Renderer::renderScene(Node* scene) {
     if (_frame.empty()) return _frame;
     _targets.clear();
     beginTarget(_frame, frameTransform());
-    Surface surface = currentSurface();
-    compositor::clear(surface, surface.clip, _clearColor);
+    // The clear waits for the first draw: a picture covering the whole frame makes it moot.
+    _frameClearPending = true;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene))
         TransitionPainter::paint(*this, *transition);
     else if (scene)
         scene->visit(*this, AffineTransform::identity());
+    clearPendingFrame();
     endTarget();
     compositor::endFrame();
+    for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
+    std::erase_if(_keptMasks, [](const KeptMask& kept) { return kept.idleFrames > 2; });
     return _frame;
+}
+
+void Renderer::clearPendingFrame() {
+    if (!_frameClearPending || _targets.empty()) return;
+    _frameClearPending = false;
+    Surface surface{&_frame, {0, 0, _frame.width(), _frame.height()}, nullptr};
+    compositor::clear(surface, surface.clip, _clearColor);
+}
+
+void Renderer::noteDraw(std::initializer_list<uint64_t> values) {
+    for (uint64_t v : values) _signature = mixInto(_signature, v);
 }
 
 bool Renderer::saveFrame(const std::string& path) const { return savePng(_frame, path); }
@@ -84,6 +121,7 @@ const AffineTransform& Renderer::worldToPixels() const {
 
 Surface Renderer::currentSurface() {
     if (_targets.empty()) return {};
+    if (_frameClearPending && !_measuring) clearPendingFrame();
     Target& t = target();
     return {t.image, t.clips.back().rect, t.clips.back().mask};
 }
@@ -94,7 +132,14 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
     const AffineTransform m = AffineTransform::concat(pictureToWorld, target().worldToPixels);
     if (_measuring) {
         _measured = _measured.united(compositor::transformedBounds(picture.region, m));
+        noteDraw({picture.contentId, uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y),
+                  uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height), bitsOf(m),
+                  bitsOf(style)});
         return;
+    }
+    if (_frameClearPending && target().image == &_frame && target().clips.size() == 1 &&
+        compositor::replacesSurface(Surface::of(_frame), picture, m, style)) {
+        _frameClearPending = false;  // this picture covers every pixel
     }
     if (target().shapesOnly) {
         const float w = float(picture.region.width), h = float(picture.region.height);
@@ -152,6 +197,9 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
             const int l = int(std::floor(minX)), t = int(std::floor(minY));
             _measured = _measured.united({l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t});
         }
+        for (const Vec2& p : points) noteDraw({bitsOf(p.x) << 32 | bitsOf(p.y)});
+        noteDraw({uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 | uint64_t(straight.b) << 8 |
+                  straight.a, uint64_t(blend.src) << 8 | uint64_t(blend.dst)});
         return;
     }
     if (target().shapesOnly) straight = {255, 255, 255, 255};
@@ -159,13 +207,16 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
     compositor::fillPolygon(surface, points, straight, blend);
 }
 
-PixelRect Renderer::measure(const std::function<void()>& draw) {
+PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signature) {
     const bool measuring = std::exchange(_measuring, true);
     const PixelRect outer = std::exchange(_measured, {});
+    const uint64_t outerSignature = std::exchange(_signature, 0x51ed27a9u);
     draw();
     const PixelRect measured = _measured;
+    signature = _signature;
     _measuring = measuring;
     _measured = outer;
+    _signature = measuring ? mixInto(outerSignature, signature) : outerSignature;
     return measured;
 }
 
@@ -175,12 +226,14 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
     const ClipLevel& outer = t.clips.back();
     ClipLevel level;
     level.mask = outer.mask;
+    const AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
     if (_measuring) {
         level.rect = outer.rect;
         t.clips.push_back(std::move(level));
+        noteDraw({bitsOf(m), bitsOf(rect.origin.x) << 32 | bitsOf(rect.origin.y),
+                  bitsOf(rect.size.width) << 32 | bitsOf(rect.size.height)});
         return true;
     }
-    const AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
     const Vec2 corners[4] = {m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
                              m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
     const bool axisAligned = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f;
@@ -202,7 +255,7 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
     level.rect = outer.rect.intersected(bounds);
     if (!axisAligned && !level.rect.empty()) {
         // A turned panel clips to its own shape.
-        level.ownMask = std::make_unique<AlphaMask>(level.rect, 0);
+        level.ownMask = std::make_unique<AlphaMask>(ScratchPool::shared().takeMask(level.rect, 0));
         compositor::rasterizePolygon(*level.ownMask, corners);
         if (outer.mask) compositor::intersectMask(*level.ownMask, *outer.mask);
         level.mask = level.ownMask.get();
@@ -214,8 +267,9 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
 
 void Renderer::renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld,
                                  const PixelRect& area, bool shapesOnly, Image& out) {
-    out = Image(area.width, area.height);
     if (out.empty()) return;
+    Surface blank = Surface::of(out);
+    compositor::clear(blank, blank.clip, {0, 0, 0, 0});
     AffineTransform shifted = target().worldToPixels;
     shifted.tx -= float(area.x);
     shifted.ty -= float(area.y);
@@ -236,11 +290,16 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         if (outer.mask) level.rect = level.rect.intersected(outer.mask->area());
     }
     if (_measuring) {
+        // Content bounds stand for the clipped content; the stencil still shapes the result.
+        uint64_t inner = 0;
+        if (stencil) measure([&] { stencil->visit(*this, nodeToWorld); }, inner);
+        noteDraw({inner, bitsOf(alphaThreshold), uint64_t(inverted)});
         target().clips.push_back(std::move(level));
         return true;
     }
     PixelRect stencilArea;
-    if (stencil) stencilArea = measure([&] { stencil->visit(*this, nodeToWorld); });
+    uint64_t signature = 0;
+    if (stencil) stencilArea = measure([&] { stencil->visit(*this, nodeToWorld); }, signature);
     stencilArea = stencilArea.intersected(level.rect);
 
     if (!inverted) level.rect = stencilArea;
@@ -248,22 +307,48 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         target().clips.push_back(std::move(level));
         return false;
     }
+    if (!stencilArea.empty() && !level.mask) {
+        // The same stencil drawn the same way as in a recent frame: its mask is still good.
+        for (KeptMask& kept : _keptMasks) {
+            if (kept.signature == signature && kept.area == level.rect && kept.threshold == alphaThreshold &&
+                kept.inverted == inverted) {
+                kept.idleFrames = 0;
+                level.mask = kept.mask.get();
+                target().clips.push_back(std::move(level));
+                return true;
+            }
+        }
+    }
     if (!stencilArea.empty()) {
         const bool shapesOnly = alphaThreshold >= 1;
-        Image drawn;
-        renderStencilInto(stencil, nodeToWorld, stencilArea, shapesOnly, drawn);
-        auto mask = std::make_unique<AlphaMask>(level.rect, inverted ? 255 : 0);
-        if (mask->empty()) {
+        ScratchImage drawn(stencilArea.width, stencilArea.height);
+        renderStencilInto(stencil, nodeToWorld, stencilArea, shapesOnly, drawn.get());
+        auto mask = std::make_unique<AlphaMask>(ScratchPool::shared().takeMask(level.rect, inverted ? 255 : 0));
+        if (mask->empty() || drawn.get().empty()) {
             target().clips.push_back(std::move(level));
             return false;
         }
         if (shapesOnly)
-            compositor::coverageFromAlpha(drawn, stencilArea, *mask, inverted);
+            compositor::coverageFromAlpha(drawn.get(), stencilArea, *mask, inverted);
         else
-            compositor::thresholdAlpha(drawn, stencilArea, *mask, alphaThreshold, inverted);
-        if (level.mask) compositor::intersectMask(*mask, *level.mask);
-        level.ownMask = std::move(mask);
-        level.mask = level.ownMask.get();
+            compositor::thresholdAlpha(drawn.get(), stencilArea, *mask, alphaThreshold, inverted);
+        if (level.mask) {
+            compositor::intersectMask(*mask, *level.mask);
+            level.ownMask = std::move(mask);
+            level.mask = level.ownMask.get();
+        } else {
+            // Keep it for the next frames; masks in use this frame are never dropped here.
+            auto idle = std::find_if(_keptMasks.begin(), _keptMasks.end(),
+                                     [](const KeptMask& kept) { return kept.idleFrames > 0; });
+            if (_keptMasks.size() >= 8 && idle != _keptMasks.end()) _keptMasks.erase(idle);
+            if (_keptMasks.size() < 8) {
+                _keptMasks.push_back({signature, level.rect, alphaThreshold, inverted, std::move(mask), 0});
+                level.mask = _keptMasks.back().mask.get();
+            } else {
+                level.ownMask = std::move(mask);
+                level.mask = level.ownMask.get();
+            }
+        }
     }
     // (Inverted with nothing drawn in the stencil: everything passes, the outer clip stays.)
     target().clips.push_back(std::move(level));
@@ -273,7 +358,9 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
 void Renderer::popClip() {
     if (_targets.empty()) return;
     Target& t = target();
-    if (t.clips.size() > 1) t.clips.pop_back();
+    if (t.clips.size() <= 1) return;
+    if (t.clips.back().ownMask) ScratchPool::shared().giveBack(std::move(*t.clips.back().ownMask));
+    t.clips.pop_back();
 }
 
 }  // namespace kt

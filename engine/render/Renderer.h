@@ -89,8 +89,20 @@ private:
         bool shapesOnly = false;
     };
 
+    // A stencil mask kept while its stencil draws the same things into the same area.
+    struct KeptMask {
+        uint64_t signature = 0;
+        PixelRect area;
+        float threshold = 0;
+        bool inverted = false;
+        std::unique_ptr<AlphaMask> mask;
+        int idleFrames = 0;
+    };
+
     Target& target() { return _targets.back(); }
-    PixelRect measure(const std::function<void()>& draw);
+    PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
+    void noteDraw(std::initializer_list<uint64_t> values);
+    void clearPendingFrame();
     void renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld, const PixelRect& area,
                            bool shapesOnly, Image& out);
     void fillPixels(std::span<const Vec2> pixelPoints, Color4B straight, BlendFunc blend);
@@ -100,6 +112,9 @@ private:
     std::vector<Target> _targets;
     bool _measuring = false;
     PixelRect _measured;
+    uint64_t _signature = 0;  // what the measured draws were
+    bool _frameClearPending = false;
+    std::vector<KeptMask> _keptMasks;
 };
 
 }  // namespace kt

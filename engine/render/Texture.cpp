@@ -18,13 +18,23 @@ bool Texture::init(Image image, const std::string& path) {
     _image = std::move(image);
     _path = path;
     _contentId = nextContentId();
+    _opaque = true;
+    for (int y = 0; y < _image.height() && _opaque; ++y)
+        for (const uint32_t *p = _image.row(y), *end = p + _image.width(); p < end; ++p)
+            if ((*p >> 24) != 255) {
+                _opaque = false;
+                break;
+            }
     return true;
 }
 
-void Texture::touch() { _contentId = nextContentId(); }
+void Texture::touch() {
+    _contentId = nextContentId();
+    _opaque = false;
+}
 
 Picture Texture::picture(const PixelRect& region) const {
-    return {&_image, region.intersected({0, 0, _image.width(), _image.height()}), _contentId};
+    return {&_image, region.intersected({0, 0, _image.width(), _image.height()}), _contentId, _opaque};
 }
 
 }  // namespace kt

@@ -24,12 +24,15 @@ public:
     // The file it was loaded from (full path), or the key it was added under; may be empty.
     const std::string& getPath() const { return _path; }
 
-    // For pictures drawn into (render textures): the pixels may change; call touch() after.
+    // For pictures drawn into (render textures): the pixels may change; call touch() after
+    // (it also forgets that the picture was opaque).
     Image& mutableImage() { return _image; }
     void touch();
 
     // The whole picture, or a part of it, ready to draw.
-    Picture picture() const { return {&_image, {0, 0, _image.width(), _image.height()}, _contentId}; }
+    Picture picture() const {
+        return {&_image, {0, 0, _image.width(), _image.height()}, _contentId, _opaque};
+    }
     Picture picture(const PixelRect& region) const;
     uint64_t getContentId() const { return _contentId; }
 
@@ -37,6 +40,7 @@ private:
     Image _image;
     std::string _path;
     uint64_t _contentId = 0;
+    bool _opaque = false;
 };
 
 }  // namespace kt

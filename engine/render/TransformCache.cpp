@@ -17,7 +17,7 @@ std::size_t imageBytes(const Image& image) {
 std::size_t TransformCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<uint64_t>()(k.contentId);
     for (int v : {k.region.x, k.region.y, k.region.width, k.region.height, int(k.a), int(k.b),
-                  int(k.c), int(k.d)})
+                  int(k.c), int(k.d), int(k.tint)})
         h = mix(h, static_cast<uint32_t>(v));
     return h;
 }

@@ -17,6 +17,7 @@ public:
         uint64_t contentId = 0;
         PixelRect region;
         int32_t a = 0, b = 0, c = 0, d = 0;  // linear part in 1/65536 steps
+        uint32_t tint = 0xffffff;            // colour scale baked in (0xRRGGBB)
         constexpr bool operator==(const Key&) const = default;
     };
 

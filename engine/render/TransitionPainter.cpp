@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/ScratchPool.h"
 #include "engine/scene/Transition.h"
 
 namespace kt {
@@ -33,7 +34,8 @@ void drawScene(Renderer& renderer, Scene* scene) {
 void drawThroughPolygon(Surface surface, const Image& picture, const AffineTransform& m,
                         const std::vector<Vec2>& polygon) {
     if (polygon.size() < 3) return;
-    AlphaMask mask(surface.clip, 0);
+    ScratchMask scratch(surface.clip, 0);
+    AlphaMask& mask = scratch.get();
     if (mask.empty()) return;
     compositor::rasterizePolygon(mask, polygon);
     surface.mask = &mask;
@@ -45,7 +47,8 @@ void drawThroughPolygon(Surface surface, const Image& picture, const AffineTrans
 void shadeThroughPolygon(Surface surface, Vec2 from, Vec2 to, double alphaFrom, double alphaTo,
                          const std::vector<Vec2>& polygon) {
     if (polygon.size() < 3 || from.distance(to) < 0.5f) return;
-    AlphaMask mask(surface.clip, 0);
+    ScratchMask scratch(surface.clip, 0);
+    AlphaMask& mask = scratch.get();
     if (mask.empty()) return;
     compositor::rasterizePolygon(mask, polygon);
     const pixman_point_fixed_t p1{pixman_double_to_fixed(from.x), pixman_double_to_fixed(from.y)};
@@ -76,8 +79,11 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
     drawScene(renderer, below);
     if (!page || progress >= 1) return;
     const float w = float(surface.image->width()), h = float(surface.image->height());
-    Image pageImage(surface.image->width(), surface.image->height());
+    ScratchImage pageScratch(surface.image->width(), surface.image->height());
+    Image& pageImage = pageScratch.get();
     if (pageImage.empty()) return;
+    Surface pageSurface = Surface::of(pageImage);
+    compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
     renderer.renderNode(page, pageImage, renderer.worldToPixels());
 
     // The fold line runs across the page, perpendicular to `inward`, at `fold` pixels from the
@@ -106,7 +112,8 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
     for (const Vec2& p : revealed) back.push_back(mirror.apply(p));
     drawThroughPolygon(surface, pageImage, mirror, back);
     if (back.size() >= 3) {
-        AlphaMask mask(surface.clip, 0);
+        ScratchMask scratch(surface.clip, 0);
+        AlphaMask& mask = scratch.get();
         if (!mask.empty()) {
             compositor::rasterizePolygon(mask, back);
             Surface pale = surface;

@@ -143,7 +143,8 @@ void ActionTimeline::bind(Node* root) {
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        if (const SceneNodeData* data = SceneNodeData::of(node); data && data->getTimelineKey() >= 0) {
+        if (const SceneNodeData* data = SceneNodeData::of(node);
+            data && data->getTimelineKey() >= 0) {
             bool used = false;
             for (const auto& timeline : _timelines) {
                 if (timeline->getTargetKey() == data->getTimelineKey()) {

@@ -79,7 +79,7 @@ private:
 
     std::vector<RefPtr<Timeline>> _timelines;
     std::vector<AnimationInfo> _animations;
-    std::vector<RefPtr<Node>> _boundNodes; // keeps the driven nodes alive (not the root)
+    std::vector<RefPtr<Node>> _boundNodes;  // keeps the driven nodes alive (not the root)
     Node* _boundRoot = nullptr;
     float _frameRate = 60;
     float _time = 0;
@@ -87,7 +87,7 @@ private:
     int _endIndex = 0;
     bool _loop = false;
     bool _playing = false;
-    unsigned _playCount = 0; // tells a callback's own play() apart from the running one
+    unsigned _playCount = 0;  // tells a callback's own play() apart from the running one
     std::function<void()> _lastFrameCallback;
 };
 

@@ -27,22 +27,30 @@ Frame* Frame::clone() const {
     return copy;
 }
 
-Vec2 Frame::getPosition() const {
-    return _vector + SceneNodeData::layoutShiftOf(_node);
-}
+Vec2 Frame::getPosition() const { return _vector + SceneNodeData::layoutShiftOf(_node); }
 
 void Frame::apply() const {
     if (!_node) return;
     switch (_property) {
-    case FrameProperty::Position: _node->setPosition(getPosition()); break;
-    case FrameProperty::Rotation: _node->setRotation(_vector.x); break;
-    case FrameProperty::Scale: _node->setScale(_vector.x, _vector.y); break;
-    case FrameProperty::Skew:
-        _node->setSkewX(_vector.x);
-        _node->setSkewY(_vector.y);
-        break;
-    case FrameProperty::Visible: _node->setVisible(_visible); break;
-    case FrameProperty::Opacity: _node->setOpacity(_opacity); break;
+        case FrameProperty::Position:
+            _node->setPosition(getPosition());
+            break;
+        case FrameProperty::Rotation:
+            _node->setRotation(_vector.x);
+            break;
+        case FrameProperty::Scale:
+            _node->setScale(_vector.x, _vector.y);
+            break;
+        case FrameProperty::Skew:
+            _node->setSkewX(_vector.x);
+            _node->setSkewY(_vector.y);
+            break;
+        case FrameProperty::Visible:
+            _node->setVisible(_visible);
+            break;
+        case FrameProperty::Opacity:
+            _node->setOpacity(_opacity);
+            break;
     }
 }
 
@@ -55,21 +63,26 @@ void Frame::applyTowards(const Frame& next, float t) const {
     const float k = tweenValue(_tween, t);
     const Vec2 value = _vector + (next._vector - _vector) * k;
     switch (_property) {
-    case FrameProperty::Position:
-        _node->setPosition(value + SceneNodeData::layoutShiftOf(_node));
-        break;
-    case FrameProperty::Rotation: _node->setRotation(value.x); break;
-    case FrameProperty::Scale: _node->setScale(value.x, value.y); break;
-    case FrameProperty::Skew:
-        _node->setSkewX(value.x);
-        _node->setSkewY(value.y);
-        break;
-    case FrameProperty::Opacity: {
-        float opacity = _opacity + (float(next._opacity) - _opacity) * k;
-        _node->setOpacity(uint8_t(std::lround(std::fmin(255.0f, std::fmax(0.0f, opacity)))));
-        break;
-    }
-    case FrameProperty::Visible: break;
+        case FrameProperty::Position:
+            _node->setPosition(value + SceneNodeData::layoutShiftOf(_node));
+            break;
+        case FrameProperty::Rotation:
+            _node->setRotation(value.x);
+            break;
+        case FrameProperty::Scale:
+            _node->setScale(value.x, value.y);
+            break;
+        case FrameProperty::Skew:
+            _node->setSkewX(value.x);
+            _node->setSkewY(value.y);
+            break;
+        case FrameProperty::Opacity: {
+            float opacity = _opacity + (float(next._opacity) - _opacity) * k;
+            _node->setOpacity(uint8_t(std::lround(std::fmin(255.0f, std::fmax(0.0f, opacity)))));
+            break;
+        }
+        case FrameProperty::Visible:
+            break;
     }
 }
 

@@ -25,10 +25,10 @@ struct BuiltNode {
     BuiltNode(Node* built, Node* parentForChildren = nullptr, bool sizeApplies = true)
         : node(built), childParent(parentForChildren), takesSize(sizeApplies) {}
 
-    Node* node = nullptr;         // autoreleased; null only if even a plain node failed
-    Node* childParent = nullptr;  // where the file's children go (a scroll view's container)
-    bool takesSize = true;        // whether the common "size" key applies to this type
-    std::function<void()> finish; // after the common keys and the children (lists lay out)
+    Node* node = nullptr;          // autoreleased; null only if even a plain node failed
+    Node* childParent = nullptr;   // where the file's children go (a scroll view's container)
+    bool takesSize = true;         // whether the common "size" key applies to this type
+    std::function<void()> finish;  // after the common keys and the children (lists lay out)
 };
 
 // Builds a node by its "type" with the keys of that type (SceneNodeFactory.cpp). An unknown

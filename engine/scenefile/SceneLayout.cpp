@@ -10,8 +10,8 @@ namespace kt {
 namespace {
 
 struct Axis {
-    const std::optional<float>& low;  // left or bottom margin
-    const std::optional<float>& high; // right or top margin
+    const std::optional<float>& low;   // left or bottom margin
+    const std::optional<float>& high;  // right or top margin
     const std::optional<float>& percentPosition;
     const std::optional<float>& percentSize;
 };
@@ -25,8 +25,8 @@ float laidOutSize(const Axis& axis, float size, float parentSize, float scale) {
 }
 
 // Position of the anchor along one axis; `placed` tells whether a rule applied.
-float laidOutPosition(const Axis& axis, float position, float anchor, float size,
-                      float parentSize, float scale, bool& placed) {
+float laidOutPosition(const Axis& axis, float position, float anchor, float size, float parentSize,
+                      float scale, bool& placed) {
     const float extent = size * std::fabs(scale);
     placed = true;
     if (axis.percentPosition) return *axis.percentPosition * parentSize;

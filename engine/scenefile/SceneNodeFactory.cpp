@@ -109,9 +109,11 @@ BuiltNode buildCheckBox(const SceneProperties& properties) {
     ui::CheckBox* box = ui::CheckBox::create();
     if (!box) return {};
     if (auto name = picture(properties, "background")) box->loadTextureBackGround(*name);
-    if (auto name = picture(properties, "backgroundSelected")) box->loadTextureBackGroundSelected(*name);
+    if (auto name = picture(properties, "backgroundSelected"))
+        box->loadTextureBackGroundSelected(*name);
     if (auto name = picture(properties, "cross")) box->loadTextureFrontCross(*name);
-    if (auto name = picture(properties, "backgroundDisabled")) box->loadTextureBackGroundDisabled(*name);
+    if (auto name = picture(properties, "backgroundDisabled"))
+        box->loadTextureBackGroundDisabled(*name);
     if (auto name = picture(properties, "crossDisabled")) box->loadTextureFrontCrossDisabled(*name);
     if (auto selected = properties.boolean("selected")) box->setSelected(*selected);
     readWidget(properties, box);
@@ -125,16 +127,24 @@ BuiltNode buildText(const SceneProperties& properties) {
     if (auto size = properties.number("fontSize")) text->setFontSize(*size);
     if (auto value = properties.string("text")) text->setString(*value);
     if (auto align = properties.string("hAlign")) {
-        if (*align == "left") text->setTextHorizontalAlignment(ui::TextHAlignment::LEFT);
-        else if (*align == "center") text->setTextHorizontalAlignment(ui::TextHAlignment::CENTER);
-        else if (*align == "right") text->setTextHorizontalAlignment(ui::TextHAlignment::RIGHT);
-        else properties.warn("unknown hAlign \"" + *align + "\"");
+        if (*align == "left")
+            text->setTextHorizontalAlignment(ui::TextHAlignment::LEFT);
+        else if (*align == "center")
+            text->setTextHorizontalAlignment(ui::TextHAlignment::CENTER);
+        else if (*align == "right")
+            text->setTextHorizontalAlignment(ui::TextHAlignment::RIGHT);
+        else
+            properties.warn("unknown hAlign \"" + *align + "\"");
     }
     if (auto align = properties.string("vAlign")) {
-        if (*align == "top") text->setTextVerticalAlignment(ui::TextVAlignment::TOP);
-        else if (*align == "center") text->setTextVerticalAlignment(ui::TextVAlignment::CENTER);
-        else if (*align == "bottom") text->setTextVerticalAlignment(ui::TextVAlignment::BOTTOM);
-        else properties.warn("unknown vAlign \"" + *align + "\"");
+        if (*align == "top")
+            text->setTextVerticalAlignment(ui::TextVAlignment::TOP);
+        else if (*align == "center")
+            text->setTextVerticalAlignment(ui::TextVAlignment::CENTER);
+        else if (*align == "bottom")
+            text->setTextVerticalAlignment(ui::TextVAlignment::BOTTOM);
+        else
+            properties.warn("unknown vAlign \"" + *align + "\"");
     }
     if (auto size = properties.pair("size"); size && size->x > 0 && size->y > 0)
         text->setTextAreaSize({size->x, size->y});
@@ -145,7 +155,8 @@ BuiltNode buildText(const SceneProperties& properties) {
 void readPanel(const SceneProperties& properties, ui::Layout* panel) {
     if (auto clipping = properties.boolean("clipping")) panel->setClippingEnabled(*clipping);
     if (auto color = properties.color("backgroundColor")) panel->setBackGroundColor(*color);
-    if (auto opacity = properties.byte("backgroundOpacity")) panel->setBackGroundColorOpacity(*opacity);
+    if (auto opacity = properties.byte("backgroundOpacity"))
+        panel->setBackGroundColorOpacity(*opacity);
     if (auto name = picture(properties, "backgroundImage")) panel->setBackGroundImage(*name);
     if (auto scale9 = properties.boolean("scale9")) panel->setBackGroundImageScale9Enabled(*scale9);
     if (auto insets = capInsets(properties)) panel->setBackGroundImageCapInsets(*insets);
@@ -162,10 +173,14 @@ BuiltNode buildPanel(const SceneProperties& properties) {
 void readScrollView(const SceneProperties& properties, ui::ScrollView* view) {
     readPanel(properties, view);
     if (auto direction = properties.string("direction")) {
-        if (*direction == "vertical") view->setDirection(ui::ScrollView::Direction::VERTICAL);
-        else if (*direction == "horizontal") view->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-        else if (*direction == "both") view->setDirection(ui::ScrollView::Direction::BOTH);
-        else properties.warn("unknown direction \"" + *direction + "\"");
+        if (*direction == "vertical")
+            view->setDirection(ui::ScrollView::Direction::VERTICAL);
+        else if (*direction == "horizontal")
+            view->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+        else if (*direction == "both")
+            view->setDirection(ui::ScrollView::Direction::BOTH);
+        else
+            properties.warn("unknown direction \"" + *direction + "\"");
     }
     if (auto bounce = properties.boolean("bounce")) view->setBounceEnabled(*bounce);
     if (auto bar = properties.boolean("scrollBar")) view->setScrollBarEnabled(*bar);
@@ -218,9 +233,9 @@ struct NodeType {
 };
 
 constexpr NodeType kNodeTypes[] = {
-    {"Node", buildPlainNode},     {"Sprite", buildSprite},         {"ImageView", buildImageView},
-    {"Button", buildButton},      {"CheckBox", buildCheckBox},     {"Text", buildText},
-    {"Panel", buildPanel},        {"ScrollView", buildScrollView}, {"ListView", buildListView},
+    {"Node", buildPlainNode}, {"Sprite", buildSprite},         {"ImageView", buildImageView},
+    {"Button", buildButton},  {"CheckBox", buildCheckBox},     {"Text", buildText},
+    {"Panel", buildPanel},    {"ScrollView", buildScrollView}, {"ListView", buildListView},
     {"Audio", buildAudio},
 };
 

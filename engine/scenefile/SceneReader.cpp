@@ -107,7 +107,8 @@ void applyCommonProperties(const SceneProperties& properties, const BuiltNode& b
     if (auto name = properties.string("name")) node->setName(*name);
     if (auto tag = properties.integer("tag")) node->setTag(*tag);
     if (auto anchor = properties.pair("anchor")) node->setAnchorPoint(*anchor);
-    if (auto ignore = properties.boolean("ignoreAnchor")) node->setIgnoreAnchorPointForPosition(*ignore);
+    if (auto ignore = properties.boolean("ignoreAnchor"))
+        node->setIgnoreAnchorPointForPosition(*ignore);
     if (auto size = properties.pair("size"); size && built.takesSize) {
         if (size->x >= 0 && size->y >= 0)
             node->setContentSize({size->x, size->y});
@@ -122,7 +123,8 @@ void applyCommonProperties(const SceneProperties& properties, const BuiltNode& b
         node->setSkewY(skew->y);
     }
     if (auto visible = properties.boolean("visible")) node->setVisible(*visible);
-    if (auto cascade = properties.boolean("cascadeOpacity")) node->setCascadeOpacityEnabled(*cascade);
+    if (auto cascade = properties.boolean("cascadeOpacity"))
+        node->setCascadeOpacityEnabled(*cascade);
     if (auto cascade = properties.boolean("cascadeColor")) node->setCascadeColorEnabled(*cascade);
     if (auto opacity = properties.byte("opacity")) node->setOpacity(*opacity);
     if (auto color = properties.color("color")) node->setColor(*color);
@@ -173,31 +175,31 @@ constexpr TrackKind kTracks[] = {
 // Reads one key frame's value; false (after a log line) when it does not fit the track.
 bool readFrameValue(const SceneProperties& frame, FrameProperty property, Frame* out) {
     switch (property) {
-    case FrameProperty::Position:
-        if (auto value = frame.pair("value")) return out->setPosition(*value), true;
-        break;
-    case FrameProperty::Rotation:
-        if (auto value = frame.number("value")) return out->setRotation(*value), true;
-        break;
-    case FrameProperty::Scale:
-        if (auto value = frame.scale("value")) return out->setScale(value->x, value->y), true;
-        break;
-    case FrameProperty::Skew:
-        if (auto value = frame.pair("value")) return out->setSkew(value->x, value->y), true;
-        break;
-    case FrameProperty::Visible:
-        if (auto value = frame.boolean("value")) return out->setVisible(*value), true;
-        break;
-    case FrameProperty::Opacity:
-        if (auto value = frame.byte("value")) return out->setOpacity(*value), true;
-        break;
+        case FrameProperty::Position:
+            if (auto value = frame.pair("value")) return out->setPosition(*value), true;
+            break;
+        case FrameProperty::Rotation:
+            if (auto value = frame.number("value")) return out->setRotation(*value), true;
+            break;
+        case FrameProperty::Scale:
+            if (auto value = frame.scale("value")) return out->setScale(value->x, value->y), true;
+            break;
+        case FrameProperty::Skew:
+            if (auto value = frame.pair("value")) return out->setSkew(value->x, value->y), true;
+            break;
+        case FrameProperty::Visible:
+            if (auto value = frame.boolean("value")) return out->setVisible(*value), true;
+            break;
+        case FrameProperty::Opacity:
+            if (auto value = frame.byte("value")) return out->setOpacity(*value), true;
+            break;
     }
     if (!frame.has("value")) frame.warn("a key frame has no value; skipped");
     return false;
 }
 
-Timeline* readTrack(const SceneProperties& node, const TrackKind& kind, const json& frames,
-                    int key, const std::string& name) {
+Timeline* readTrack(const SceneProperties& node, const TrackKind& kind, const json& frames, int key,
+                    const std::string& name) {
     if (!frames.is_array()) {
         node.warn(std::string("track \"") + kind.key + "\" is not a list; skipped");
         return nullptr;
@@ -208,7 +210,8 @@ Timeline* readTrack(const SceneProperties& node, const TrackKind& kind, const js
         const SceneProperties frame = node.nested(description);
         auto index = frame.integer("frame");
         if (!description.is_object() || !index || *index < 0) {
-            node.warn(std::string("track \"") + kind.key + "\": a key frame without a frame number; skipped");
+            node.warn(std::string("track \"") + kind.key +
+                      "\": a key frame without a frame number; skipped");
             continue;
         }
         Frame* keyFrame = Frame::create(kind.property, *index);

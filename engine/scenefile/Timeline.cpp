@@ -25,10 +25,9 @@ Timeline* Timeline::clone() const {
 void Timeline::addFrame(Frame* frame) {
     if (!frame || frame->getProperty() != _property) return;
     frame->setNode(_node);
-    auto at = std::lower_bound(_frames.begin(), _frames.end(), frame->getFrameIndex(),
-                               [](const RefPtr<Frame>& f, int index) {
-                                   return f->getFrameIndex() < index;
-                               });
+    auto at = std::lower_bound(
+        _frames.begin(), _frames.end(), frame->getFrameIndex(),
+        [](const RefPtr<Frame>& f, int index) { return f->getFrameIndex() < index; });
     if (at != _frames.end() && (*at)->getFrameIndex() == frame->getFrameIndex())
         *at = frame;
     else
@@ -49,10 +48,9 @@ void Timeline::bindNode(Node* node) {
 void Timeline::apply(float frame) const {
     if (_frames.empty()) return;
     // The last key frame at or before `frame`; before the first one, the first value holds.
-    auto next = std::upper_bound(_frames.begin(), _frames.end(), frame,
-                                 [](float f, const RefPtr<Frame>& key) {
-                                     return f < float(key->getFrameIndex());
-                                 });
+    auto next = std::upper_bound(
+        _frames.begin(), _frames.end(), frame,
+        [](float f, const RefPtr<Frame>& key) { return f < float(key->getFrameIndex()); });
     if (next == _frames.begin()) {
         _frames.front()->apply();
         return;

@@ -67,7 +67,8 @@ void Button::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         picture.drawNineSlice(renderer, nodeToWorld, getContentSize(), _capInsets,
                               getDisplayedOpacity(), getDisplayedColor());
     else
-        picture.draw(renderer, nodeToWorld, getContentSize(), getDisplayedOpacity(), getDisplayedColor());
+        picture.draw(renderer, nodeToWorld, getContentSize(), getDisplayedOpacity(),
+                     getDisplayedColor());
 }
 
 }  // namespace kt::ui

@@ -24,10 +24,12 @@ public:
                       const std::string& cross, const std::string& backgroundDisabled,
                       const std::string& crossDisabled,
                       TextureResType type = TextureResType::LOCAL);
-    void loadTextureBackGround(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureBackGround(const std::string& name,
+                               TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundSelected(const std::string& name,
                                        TextureResType type = TextureResType::LOCAL);
-    void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureFrontCross(const std::string& name,
+                               TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundDisabled(const std::string& name,
                                        TextureResType type = TextureResType::LOCAL);
     void loadTextureFrontCrossDisabled(const std::string& name,

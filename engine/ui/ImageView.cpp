@@ -40,7 +40,8 @@ void ImageView::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         _picture.drawNineSlice(renderer, nodeToWorld, getContentSize(), _capInsets,
                                getDisplayedOpacity(), getDisplayedColor());
     else
-        _picture.draw(renderer, nodeToWorld, getContentSize(), getDisplayedOpacity(), getDisplayedColor());
+        _picture.draw(renderer, nodeToWorld, getContentSize(), getDisplayedOpacity(),
+                      getDisplayedColor());
 }
 
 }  // namespace kt::ui

@@ -33,7 +33,8 @@ void Layout::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         _backgroundImage.drawNineSlice(renderer, nodeToWorld, size, _backgroundInsets,
                                        getDisplayedOpacity(), getDisplayedColor());
     else
-        _backgroundImage.draw(renderer, nodeToWorld, size, getDisplayedOpacity(), getDisplayedColor());
+        _backgroundImage.draw(renderer, nodeToWorld, size, getDisplayedOpacity(),
+                              getDisplayedColor());
 }
 
 void Layout::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
@@ -42,8 +43,10 @@ void Layout::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         Widget::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
-    if (renderer.pushClipRect({Vec2{}, getContentSize()}, toWorld)) Widget::visit(renderer, parentToWorld);
+    const AffineTransform toWorld =
+        AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    if (renderer.pushClipRect({Vec2{}, getContentSize()}, toWorld))
+        Widget::visit(renderer, parentToWorld);
     renderer.popClip();
 }
 

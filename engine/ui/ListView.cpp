@@ -43,7 +43,8 @@ void ListView::insertCustomItem(Node* item, std::size_t index) {
     index = std::min(index, items.size());
     items.insert(items.begin() + long(index), RefPtr<Node>(item));
     for (auto& existing : items)
-        if (existing->getParent() == getInnerContainer()) getInnerContainer()->removeChild(existing.get(), false);
+        if (existing->getParent() == getInnerContainer())
+            getInnerContainer()->removeChild(existing.get(), false);
     for (auto& existing : items) getInnerContainer()->addChild(existing.get(), 0);
     refreshView();
 }
@@ -85,7 +86,8 @@ void ListView::refreshView() {
         const Size& size = item->getContentSize();
         const float w = size.width * std::fabs(item->getScaleX());
         const float h = size.height * std::fabs(item->getScaleY());
-        const Vec2 anchor = item->isIgnoreAnchorPointForPosition() ? Vec2{} : item->getAnchorPoint();
+        const Vec2 anchor =
+            item->isIgnoreAnchorPointForPosition() ? Vec2{} : item->getAnchorPoint();
         if (horizontal) {
             item->setPosition(cursor + anchor.x * w, inner.height / 2 + (anchor.y - 0.5f) * h);
             cursor += w + _itemsMargin;

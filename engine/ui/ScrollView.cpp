@@ -12,9 +12,9 @@ namespace kt::ui {
 namespace {
 
 constexpr float kBounceBackTime = 0.3f;
-constexpr float kInertiaTime = 0.5f;     // how long a flick glides
-constexpr float kInertiaReach = 0.35f;   // seconds of release speed the glide covers
-constexpr double kSpeedWindow = 0.1;     // release speed from the last tenth of a second
+constexpr float kInertiaTime = 0.5f;    // how long a flick glides
+constexpr float kInertiaReach = 0.35f;  // seconds of release speed the glide covers
+constexpr double kSpeedWindow = 0.1;    // release speed from the last tenth of a second
 
 float easeOut(float t) {
     const float u = 1 - t;
@@ -262,13 +262,17 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     switch (type) {
-    case TouchEventType::BEGAN: pressAt(touch->getLocation()); break;
-    case TouchEventType::MOVED:
-        dragTo(touch->getLocation());
-        if (_touchMoved && sender) sender->cancelPressByParent();
-        break;
-    case TouchEventType::ENDED:
-    case TouchEventType::CANCELED: releaseDrag(); break;
+        case TouchEventType::BEGAN:
+            pressAt(touch->getLocation());
+            break;
+        case TouchEventType::MOVED:
+            dragTo(touch->getLocation());
+            if (_touchMoved && sender) sender->cancelPressByParent();
+            break;
+        case TouchEventType::ENDED:
+        case TouchEventType::CANCELED:
+            releaseDrag();
+            break;
     }
     Layout::interceptTouchEvent(type, sender, touch);
 }
@@ -297,11 +301,13 @@ void ScrollView::drawScrollBars(Renderer& renderer, const AffineTransform& nodeT
         const Vec2 across{-along.y, along.x};
         for (int i = 0; i <= 8; ++i) {
             const float angle = 3.14159265f * (0.5f + float(i) / 8);
-            points.push_back(origin + (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
+            points.push_back(origin +
+                             (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
         }
         for (int i = 0; i <= 8; ++i) {
             const float angle = 3.14159265f * (-0.5f + float(i) / 8);
-            points.push_back(origin + length + (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
+            points.push_back(origin + length +
+                             (along * std::cos(angle) + across * std::sin(angle)) * (kWidth / 2));
         }
         renderer.fillPolygon(points, nodeToWorld, colour);
     };
@@ -310,20 +316,23 @@ void ScrollView::drawScrollBars(Renderer& renderer, const AffineTransform& nodeT
     if (vertical && inner.height > view.height) {
         const float track = view.height - 2 * kMargin - kWidth;
         const float length = std::max(kWidth, track * view.height / inner.height);
-        const float start = kMargin + kWidth / 2 + (track - length) * (1 - getScrolledPercentVertical() / 100);
+        const float start =
+            kMargin + kWidth / 2 + (track - length) * (1 - getScrolledPercentVertical() / 100);
         bar({view.width - kMargin - kWidth / 2, start}, {0, length});
     }
     if (horizontal && inner.width > view.width) {
         const float track = view.width - 2 * kMargin - kWidth;
         const float length = std::max(kWidth, track * view.width / inner.width);
-        const float start = kMargin + kWidth / 2 + (track - length) * getScrolledPercentHorizontal() / 100;
+        const float start =
+            kMargin + kWidth / 2 + (track - length) * getScrolledPercentHorizontal() / 100;
         bar({start, kMargin + kWidth / 2}, {length, 0});
     }
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    const AffineTransform toWorld =
+        AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
     const bool clipping = isClippingEnabled();
     if (!clipping || renderer.pushClipRect({Vec2{}, getContentSize()}, toWorld)) {
         Widget::visit(renderer, parentToWorld);
@@ -335,7 +344,9 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 // --- Children ------------------------------------------------------------------------------
 
 void ScrollView::addChild(Node* child) { _container->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { _container->addChild(child, localZOrder); }
+void ScrollView::addChild(Node* child, int localZOrder) {
+    _container->addChild(child, localZOrder);
+}
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     _container->addChild(child, localZOrder, tag);
 }
@@ -352,6 +363,8 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
 
 void ScrollView::removeAllChildren() { _container->removeAllChildren(); }
 
-void ScrollView::addProtectedChild(Node* child, int localZOrder) { Layout::addChild(child, localZOrder); }
+void ScrollView::addProtectedChild(Node* child, int localZOrder) {
+    Layout::addChild(child, localZOrder);
+}
 
 }  // namespace kt::ui

@@ -121,7 +121,7 @@ private:
     bool _dragging = false;
     bool _touchMoved = false;
     Vec2 _touchStart, _lastTouch;
-    Vec2 _recentOffset;       // the offset a moment ago, for the release speed
+    Vec2 _recentOffset;  // the offset a moment ago, for the release speed
     double _recentTime = 0;
 
     bool _autoScrolling = false;

@@ -27,7 +27,8 @@ bool WidgetPicture::load(const std::string& name, TextureResType type) {
         return false;
     }
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
-    SpriteFrame* frame = type == TextureResType::PLIST ? frames->getSpriteFrameByName(name) : nullptr;
+    SpriteFrame* frame =
+        type == TextureResType::PLIST ? frames->getSpriteFrameByName(name) : nullptr;
     if (!frame && FileUtils::getInstance()->isFileExist(name)) {
         if (Texture* texture = TextureCache::getInstance()->getOrLoad(name)) {
             setTexture(texture);
@@ -69,7 +70,8 @@ void WidgetPicture::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
     _sprite->setScale(size.width / own.width, size.height / own.height);
     _sprite->updateDisplayedOpacity(opacity);
     _sprite->updateDisplayedColor(color);
-    _sprite->draw(renderer, AffineTransform::concat(_sprite->getNodeToParentTransform(), nodeToWorld));
+    _sprite->draw(renderer,
+                  AffineTransform::concat(_sprite->getNodeToParentTransform(), nodeToWorld));
 }
 
 namespace {
@@ -81,7 +83,8 @@ void slice(float source, float destination, float low, float high, std::array<fl
     low = std::clamp(low, 0.0f, source);
     high = std::clamp(high, 0.0f, source - low);
     from = {low, source - low - high, high};
-    const float shrink = low + high > destination && low + high > 0 ? destination / (low + high) : 1;
+    const float shrink =
+        low + high > destination && low + high > 0 ? destination / (low + high) : 1;
     to = {low * shrink, std::max(0.0f, destination - (low + high) * shrink), high * shrink};
 }
 
@@ -92,7 +95,8 @@ void WidgetPicture::drawNineSlice(Renderer& renderer, const AffineTransform& nod
                                   const Color3B& color) const {
     if (empty()) return;
     SpriteFrame* frame = _sprite->getSpriteFrame();
-    const bool trimmed = frame->isRotated() || frame->getRect().size.width != frame->getOriginalSize().width ||
+    const bool trimmed = frame->isRotated() ||
+                         frame->getRect().size.width != frame->getOriginalSize().width ||
                          frame->getRect().size.height != frame->getOriginalSize().height;
     if (insets.empty() || trimmed) {
         draw(renderer, nodeToWorld, size, opacity, color);
@@ -111,7 +115,8 @@ void WidgetPicture::drawNineSlice(Renderer& renderer, const AffineTransform& nod
             const float dw = targetX[size_t(column)], dh = targetY[size_t(row)];
             if (sw >= 1 && sh >= 1 && dw > 0 && dh > 0) {
                 Picture cell = whole;
-                cell.region = {whole.region.x + int(sx), whole.region.y + int(sy), int(sw), int(sh)};
+                cell.region = {whole.region.x + int(sx), whole.region.y + int(sy), int(sw),
+                               int(sh)};
                 const AffineTransform cellToNode{dw / sw, 0, 0, -dh / sh, left, top};
                 renderer.drawPicture(cell, AffineTransform::concat(cellToNode, nodeToWorld), style);
             }

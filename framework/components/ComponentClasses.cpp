@@ -2,7 +2,9 @@
 
 #include "framework/components/AccleComponent.h"
 #include "framework/components/AccleRoteComponent.h"
+#include "framework/components/DragFall.h"
 #include "framework/components/LQComponent.h"
+#include "framework/components/MoveHideShade.h"
 #include "framework/components/ShakeComponent.h"
 #include "framework/components/TouchAccleRoteComponent.h"
 #include "framework/components/TouchComponent.h"
@@ -16,7 +18,8 @@ void registerComponentClasses() {
           &TouchMoveComponent::_classInfo, &TouchLineComonent::_classInfo,
           &TouchNodeComponent::_classInfo, &TouchComponent::_classInfo,
           &AccleComponent::_classInfo, &AccleRoteComponent::_classInfo,
-          &TouchAccleRoteComponent::_classInfo}) {
+          &TouchAccleRoteComponent::_classInfo, &MoveHideShade::_classInfo,
+          &DragFall::_classInfo}) {
         DynObject::Register(info);
     }
 }

@@ -83,6 +83,7 @@ void LQComponent::onRemove() {
     kt::Component::onRemove();
     // Without cleanup: the life node keeps its listeners (held while it is away) so that a
     // component attached again hears input again.
+    _dispatcher->pauseEventListenersForTarget(_lifeNode.get());
     if (_lifeNode->getParent()) _lifeNode->removeFromParentAndCleanup(false);
     if (_components && owner)
         for (auto& [name, component] : *_components)

@@ -43,7 +43,8 @@ void TouchComponent::touchCanceLis(kt::Touch* touch, kt::Event* event) {}
 bool TouchComponent::isPointInNode(const kt::Node* node, const kt::Vec2& worldPoint) {
     if (!node) return false;
     const kt::Size& size = node->getContentSize();
-    return kt::Rect(0, 0, size.width, size.height).containsPoint(node->convertToNodeSpace(worldPoint));
+    return kt::Rect(0, 0, size.width, size.height)
+        .containsPoint(node->convertToNodeSpace(worldPoint));
 }
 
 void TouchComponent::setSwallowTouches(bool swallow) {

@@ -39,19 +39,30 @@ bool isSound(kt::Node* node) {
 bool hasKind(kt::Node* node, NodeKind kind) {
     using namespace kt::ui;
     switch (kind) {
-    case NodeKind::Any: return true;
-    case NodeKind::Node:
-        return !dynamic_cast<Widget*>(node) && !dynamic_cast<kt::Sprite*>(node);
-    case NodeKind::Sprite: return dynamic_cast<kt::Sprite*>(node) != nullptr;
-    case NodeKind::Widget: return dynamic_cast<Widget*>(node) != nullptr;
-    case NodeKind::Button: return dynamic_cast<Button*>(node) != nullptr;
-    case NodeKind::CheckBox: return dynamic_cast<CheckBox*>(node) != nullptr;
-    case NodeKind::ImageView: return dynamic_cast<ImageView*>(node) != nullptr;
-    case NodeKind::Text: return dynamic_cast<Text*>(node) != nullptr;
-    case NodeKind::Panel: return dynamic_cast<Layout*>(node) && !dynamic_cast<ScrollView*>(node);
-    case NodeKind::ScrollView: return dynamic_cast<ScrollView*>(node) != nullptr;
-    case NodeKind::ListView: return dynamic_cast<ListView*>(node) != nullptr;
-    case NodeKind::Sound: return isSound(node);
+        case NodeKind::Any:
+            return true;
+        case NodeKind::Node:
+            return !dynamic_cast<Widget*>(node) && !dynamic_cast<kt::Sprite*>(node);
+        case NodeKind::Sprite:
+            return dynamic_cast<kt::Sprite*>(node) != nullptr;
+        case NodeKind::Widget:
+            return dynamic_cast<Widget*>(node) != nullptr;
+        case NodeKind::Button:
+            return dynamic_cast<Button*>(node) != nullptr;
+        case NodeKind::CheckBox:
+            return dynamic_cast<CheckBox*>(node) != nullptr;
+        case NodeKind::ImageView:
+            return dynamic_cast<ImageView*>(node) != nullptr;
+        case NodeKind::Text:
+            return dynamic_cast<Text*>(node) != nullptr;
+        case NodeKind::Panel:
+            return dynamic_cast<Layout*>(node) && !dynamic_cast<ScrollView*>(node);
+        case NodeKind::ScrollView:
+            return dynamic_cast<ScrollView*>(node) != nullptr;
+        case NodeKind::ListView:
+            return dynamic_cast<ListView*>(node) != nullptr;
+        case NodeKind::Sound:
+            return isSound(node);
     }
     return false;
 }
@@ -70,9 +81,9 @@ void collectReferences(const json& node, std::vector<std::string>& pictures,
         auto it = node.find(key);
         if (it != node.end() && it->is_string()) list.push_back(it->get<std::string>());
     };
-    for (const char* key : {"image", "normal", "pressed", "disabled", "background",
-                            "backgroundSelected", "cross", "backgroundDisabled", "crossDisabled",
-                            "backgroundImage"})
+    for (const char* key :
+         {"image", "normal", "pressed", "disabled", "background", "backgroundSelected", "cross",
+          "backgroundDisabled", "crossDisabled", "backgroundImage"})
         add(pictures, key);
     if (type == "Particle" || type == "Audio") add(files, "file");
     if (type == "Text") files.push_back(node.value("font", kt::ui::Text::kDefaultFont));
@@ -85,9 +96,9 @@ void collectReferences(const json& node, std::vector<std::string>& pictures,
 }  // namespace
 
 const char* toString(NodeKind kind) {
-    static const char* names[] = {"any node", "plain node", "sprite",   "widget",    "button",
-                                  "check box", "image view", "text",    "panel",     "scroll view",
-                                  "list view", "sound node"};
+    static const char* names[] = {"any node", "plain node",  "sprite",     "widget",
+                                  "button",   "check box",   "image view", "text",
+                                  "panel",    "scroll view", "list view",  "sound node"};
     return names[int(kind)];
 }
 
@@ -104,7 +115,8 @@ std::vector<std::string> checkSceneReferences(const std::string& file) {
 
     // The reader's own complaints: missing pictures, bad values, unknown types.
     kt::RefPtr<kt::Node> root;
-    for (const std::string& line : capturingLogs([&] { root = kt::SceneReader::createNodeWithFile(file); }))
+    for (const std::string& line :
+         capturingLogs([&] { root = kt::SceneReader::createNodeWithFile(file); }))
         problems.push_back(line);
     for (const std::string& line : capturingLogs([&] { kt::SceneReader::createTimeline(file); }))
         problems.push_back(line);
@@ -112,10 +124,12 @@ std::vector<std::string> checkSceneReferences(const std::string& file) {
     std::vector<std::string> pictures, others;
     collectReferences(document.value("root", json()), pictures, others);
     for (const std::string& picture : pictures)
-        if (!files->isFileExist(picture) && !kt::SpriteFrameCache::getInstance()->hasSpriteFrame(picture))
+        if (!files->isFileExist(picture) &&
+            !kt::SpriteFrameCache::getInstance()->hasSpriteFrame(picture))
             problems.push_back(file + ": picture \"" + picture + "\" not found");
     for (const std::string& other : others)
-        if (!files->isFileExist(other)) problems.push_back(file + ": file \"" + other + "\" not found");
+        if (!files->isFileExist(other))
+            problems.push_back(file + ": file \"" + other + "\" not found");
     return problems;
 }
 
@@ -148,8 +162,9 @@ std::vector<std::string> checkSceneContract(const SceneContract& contract) {
             continue;
         }
         if (timeline->getFrames(expected.node, info->startIndex).empty())
-            problems.push_back(contract.file + ": \"" + expected.node + "\" has no key frame at the start of \"" +
-                               expected.animation + "\"");
+            problems.push_back(contract.file + ": \"" + expected.node +
+                               "\" has no key frame at the start of \"" + expected.animation +
+                               "\"");
     }
     return problems;
 }

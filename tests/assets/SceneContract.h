@@ -6,10 +6,10 @@
 // What a screen's code relies on in its scene file: one row of the table in
 // SceneContractsTest.cpp. Screens add their row when they add their scene.
 enum class NodeKind {
-    Any,         // any node
-    Node,        // a plain node
+    Any,   // any node
+    Node,  // a plain node
     Sprite,
-    Widget,      // any widget
+    Widget,  // any widget
     Button,
     CheckBox,
     ImageView,
@@ -17,7 +17,7 @@ enum class NodeKind {
     Panel,
     ScrollView,
     ListView,
-    Sound,       // a node with an "Audio" child carrying the audio component
+    Sound,  // a node with an "Audio" child carrying the audio component
 };
 
 struct NodeExpectation {

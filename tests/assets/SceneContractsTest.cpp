@@ -155,8 +155,9 @@ TEST_F(BrokenTreeTest, ABrokenSceneIsCaught) {
           {"type": "Audio", "file": "sound/general/nothing.mp3"}]}]}})");
     const std::vector<std::string> references = checkSceneReferences("popLayer/pop_yesno.csb");
     auto mentions = [](const std::vector<std::string>& lines, const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     };
     EXPECT_TRUE(mentions(references, "ui/pop/missing.png"));
     EXPECT_TRUE(mentions(references, "sound/general/nothing.mp3"));
@@ -170,7 +171,8 @@ TEST_F(BrokenTreeTest, ABrokenSceneIsCaught) {
 
 TEST_F(BrokenTreeTest, ACorruptedSceneLogsOneLineAndGivesNothing) {
     const std::string good = [&] {
-        std::ifstream in(fs::path(savedRoot) / GAME_STUDIO_FOLDER / "popLayer/pop_ok.csb", std::ios::binary);
+        std::ifstream in(fs::path(savedRoot) / GAME_STUDIO_FOLDER / "popLayer/pop_ok.csb",
+                         std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     ASSERT_GT(good.size(), 100u);

@@ -78,7 +78,8 @@ TEST_F(AccelerometerComponentsTest, ShakeThresholdIsStrictlyAboveSixTenths) {
     EXPECT_EQ(recorder.events.back(), "shakeStart:(0.8,0,0.9)");
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLines[0].rfind("distance == 0.65", 0), 0u) << logLines[0];
-    EXPECT_EQ(shake->getShakeReference(), (kt::Vec3{0.8f, 0, 0.9f})) << "a shake moves the reference";
+    EXPECT_EQ(shake->getShakeReference(), (kt::Vec3{0.8f, 0, 0.9f}))
+        << "a shake moves the reference";
 
     tilt(0.8, 0.1, 0.8);  // small: stop, reference kept
     EXPECT_EQ(recorder.events.back(), "shakeStop");
@@ -136,7 +137,7 @@ TEST_F(AccelerometerComponentsTest, TiltStateMachineTowardsAPositiveEnd) {
         {0.30, {"ACCLE_ROTE_NULL"}, 30},
         {0.25, {"ACCLE_ROTE_BACK"}, 25},  // back by exactly 5
         {0.10, {"ACCLE_ROTE_NULL"}, 10},
-        {-0.2, {}, 0},                    // before the start: pinned there
+        {-0.2, {}, 0},  // before the start: pinned there
         {0.50, {"ACCLE_ROTE_END"}, 30},
     };
     playTilt(node, recorder, steps, [this](double x) { sideways(x); });
@@ -155,9 +156,9 @@ TEST_F(AccelerometerComponentsTest, TiltStateMachineTowardsTheDefaultNegativeEnd
     const std::vector<TiltStep> steps = {
         {-0.5, {"ACCLE_ROTE_NULL"}, -35},
         {-1.0, {"ACCLE_ROTE_END"}, -55},
-        {-0.7, {}, -55},                  // r = -53: back by 2, held
+        {-0.7, {}, -55},  // r = -53: back by 2, held
         {-0.6, {"ACCLE_ROTE_BACK"}, -44},
-        {0.5, {}, 10},                    // past the start: pinned at 10
+        {0.5, {}, 10},  // past the start: pinned at 10
     };
     playTilt(node, recorder, steps, [this](double x) { sideways(x); });
     EXPECT_FALSE(rote->isIncreasing());

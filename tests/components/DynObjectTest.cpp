@@ -46,7 +46,7 @@ TEST_F(DynObjectTest, EveryComponentClassIsCreatableByItsName) {
     for (const char* name :
          {"LQComponent", "ShakeComponent", "TouchMoveComponent", "TouchLineComonent",
           "TouchNodeComponent", "TouchComponent", "AccleComponent", "AccleRoteComponent",
-          "TouchAccleRoteComponent"}) {
+          "TouchAccleRoteComponent", "MoveHideShade", "DragFall"}) {
         SCOPED_TRACE(name);
         auto* component = dynamic_cast<LQComponent*>(DynObject::createDynObject(name));
         ASSERT_NE(component, nullptr);

@@ -272,6 +272,24 @@ TEST_F(TouchComponentsTest, TouchOutsideTheOwnerPassesToTheNodeBehind) {
     EXPECT_EQ(recorder.keys(), (Keys{"ComponentTouchBegan", "ComponentTouchEnd"}));
 }
 
+TEST_F(TouchComponentsTest, DetachedComponentHearsNothingAndHearsAgainWhenReattached) {
+    kt::Node* button = addNode({200, 200}, {100, 100});
+    auto* tap = TouchNodeComponent::create();
+    kt::RefPtr<TouchNodeComponent> keep(tap);
+    button->addComponent(tap);
+    button->removeComponent(tap);
+    recorder.listen(tap);  // listeners were dropped on removal; these are new
+    touchDown({200, 200});
+    touchUp({200, 200});
+    EXPECT_TRUE(recorder.events.empty());
+
+    kt::Node* other = addNode({400, 400}, {100, 100});
+    other->addComponent(tap);
+    touchDown({400, 400});
+    touchUp({400, 400});
+    EXPECT_EQ(recorder.keys(), (Keys{"ComponentTouchBegan", "ComponentTouchEnd"}));
+}
+
 // --- TouchNodeComponent and TouchLineComonent ------------------------------------------------
 
 TEST_F(TouchComponentsTest, NodeTouchReportsLocationsAndCancelsOutside) {

@@ -143,7 +143,7 @@ TEST_F(ActionTimelineTest, QueriesFindAnimationsAndKeyFramesByName) {
     auto atStart = timeline->getFrames("box", 0);
     EXPECT_EQ(atStart.size(), 6u);  // one per track
     auto atTen = timeline->getFrames("box", 10);
-    ASSERT_EQ(atTen.size(), 5u);    // visible has no key frame at 10
+    ASSERT_EQ(atTen.size(), 5u);  // visible has no key frame at 10
     for (kt::Frame* frame : atTen) EXPECT_EQ(frame->getNode(), box);
     EXPECT_TRUE(timeline->getFrames("still", 0).empty());
     EXPECT_TRUE(timeline->getFrames("box", 3).empty());

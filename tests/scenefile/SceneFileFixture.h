@@ -22,9 +22,10 @@ protected:
         director->reset();
         files->setSearchPaths({});
         savedRoot = files->getAssetRoot();
-        folder = std::filesystem::temp_directory_path() /
-                 ("kt_scenefile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("kt_scenefile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         files->setAssetRoot(folder.string());
@@ -51,8 +52,8 @@ protected:
     // A scene file around a root's children and the animations.
     static std::string sceneWith(const std::string& children, const std::string& animations = "[]",
                                  const std::string& extra = "") {
-        return R"({"format": "kt-scene", "version": 1, "fps": 60, )" + extra +
-               R"("animations": )" + animations +
+        return R"({"format": "kt-scene", "version": 1, "fps": 60, )" + extra + R"("animations": )" +
+               animations +
                R"(, "root": {"type": "Node", "name": "root", "size": [640, 960], "children": [)" +
                children + "]}}";
     }

@@ -96,7 +96,8 @@ struct BrokenFile {
 TEST_F(SceneReaderTest, AFileThatCannotBeReadLogsOneLineAndGivesNothing) {
     const BrokenFile cases[] = {
         {"missing", nullptr, "not found"},
-        {"cut short", R"({"format": "kt-scene", "version": 1, "root": {"type": "No)", "not valid JSON"},
+        {"cut short", R"({"format": "kt-scene", "version": 1, "root": {"type": "No)",
+         "not valid JSON"},
         {"binary junk", "\x89PNG\r\n\x1a\n\x00\x01", "not valid JSON"},
         {"empty", "", "not valid JSON"},
         {"another format", R"({"nodeTree": {}})", "not a kt-scene file"},
@@ -111,7 +112,8 @@ TEST_F(SceneReaderTest, AFileThatCannotBeReadLogsOneLineAndGivesNothing) {
         SCOPED_TRACE(broken.title);
         logLines.clear();
         std::filesystem::remove(folder / "broken.csb");
-        if (broken.content) write("broken.csb", std::string(broken.content, std::strlen(broken.content)));
+        if (broken.content)
+            write("broken.csb", std::string(broken.content, std::strlen(broken.content)));
         EXPECT_EQ(SceneReader::createNodeWithFile("broken.csb"), nullptr);
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find("\"broken.csb\""), std::string::npos) << logLines[0];
@@ -144,8 +146,13 @@ TEST_F(SceneReaderTest, ABadNodeOrValueIsBuiltAsFarAsItCanWithOneLineEach) {
     EXPECT_NE(root->getChildByName("fine"), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 4u);
 
-    const char* expected[] = {"unknown node type \"Gizmo\"", "without \"type\"", "must be an object",
-                              "\"position\"", "\"opacity\"", "\"color\"", "\"children\""};
+    const char* expected[] = {"unknown node type \"Gizmo\"",
+                              "without \"type\"",
+                              "must be an object",
+                              "\"position\"",
+                              "\"opacity\"",
+                              "\"color\"",
+                              "\"children\""};
     ASSERT_EQ(logLines.size(), std::size(expected));
     for (size_t i = 0; i < logLines.size(); ++i) {
         EXPECT_NE(logLines[i].find("scene file \"a.csb\""), std::string::npos) << logLines[i];

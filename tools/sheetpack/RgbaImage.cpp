@@ -14,7 +14,7 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-} // namespace
+}  // namespace
 
 bool readPng(const std::string& path, RgbaImage& image, std::string& error) {
     png_image reader{};
@@ -52,4 +52,4 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     return true;
 }
 
-} // namespace sheetpack
+}  // namespace sheetpack

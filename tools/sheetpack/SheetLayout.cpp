@@ -57,11 +57,20 @@ std::string escapeXml(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -73,7 +82,7 @@ std::string formatNumber(double value) {
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 Sheet packSheet(const std::vector<std::string>& keys, const std::vector<RgbaImage>& pictures,
                 int padding) {
@@ -119,10 +128,12 @@ RgbaImage composeSheet(const Sheet& sheet) {
     for (const SheetFrame& frame : sheet.frames) {
         const RgbaImage& image = *frame.source;
         for (int row = 0; row < frame.trimHeight; ++row) {
-            const uint8_t* from =
-                &image.pixels[(size_t(frame.trimY + row) * size_t(image.width) + size_t(frame.trimX)) * 4];
-            uint8_t* to =
-                &out.pixels[(size_t(frame.sheetY + row) * size_t(out.width) + size_t(frame.sheetX)) * 4];
+            const uint8_t* from = &image.pixels[(size_t(frame.trimY + row) * size_t(image.width) +
+                                                 size_t(frame.trimX)) *
+                                                4];
+            uint8_t* to = &out.pixels[(size_t(frame.sheetY + row) * size_t(out.width) +
+                                       size_t(frame.sheetX)) *
+                                      4];
             std::memcpy(to, from, size_t(frame.trimWidth) * 4);
         }
     }
@@ -147,10 +158,9 @@ std::string sheetPlist(const Sheet& sheet, const std::string& textureFileName) {
             << formatNumber(offsetY) << "}</string>\n"
             << "      <key>rotated</key>\n      <false/>\n"
             << "      <key>sourceColorRect</key>\n      <string>{{" << frame.trimX << ','
-            << frame.trimY << "},{" << frame.trimWidth << ',' << frame.trimHeight
-            << "}}</string>\n"
-            << "      <key>sourceSize</key>\n      <string>{" << image.width << ','
-            << image.height << "}</string>\n    </dict>\n";
+            << frame.trimY << "},{" << frame.trimWidth << ',' << frame.trimHeight << "}}</string>\n"
+            << "      <key>sourceSize</key>\n      <string>{" << image.width << ',' << image.height
+            << "}</string>\n    </dict>\n";
     }
     out << "  </dict>\n  <key>metadata</key>\n  <dict>\n"
         << "    <key>format</key>\n    <integer>2</integer>\n"
@@ -161,4 +171,4 @@ std::string sheetPlist(const Sheet& sheet, const std::string& textureFileName) {
     return out.str();
 }
 
-} // namespace sheetpack
+}  // namespace sheetpack

@@ -11,14 +11,14 @@ namespace sheetpack {
 struct SheetFrame {
     std::string key;
     const RgbaImage* source = nullptr;
-    int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0; // visible part, y down in the source
-    int sheetX = 0, sheetY = 0;                              // top-left in the sheet, y down
+    int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;  // visible part, y down in the source
+    int sheetX = 0, sheetY = 0;                               // top-left in the sheet, y down
 };
 
 struct Sheet {
     int width = 0;
     int height = 0;
-    std::vector<SheetFrame> frames; // in the order they were given
+    std::vector<SheetFrame> frames;  // in the order they were given
 };
 
 // Trims transparent borders (a fully transparent picture keeps one pixel), then packs the
@@ -32,4 +32,4 @@ RgbaImage composeSheet(const Sheet& sheet);
 // The frames as an XML property list (see docs/scene-format.md, "Sprite sheets").
 std::string sheetPlist(const Sheet& sheet, const std::string& textureFileName);
 
-} // namespace sheetpack
+}  // namespace sheetpack

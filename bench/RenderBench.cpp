@@ -1,0 +1,176 @@
+// Frame composition of a synthetic screen modelled on the game's heaviest ones, at the two
+// frame sizes we care about, against one full-frame copy of the same size; and the
+// half-screen render-to-texture read-back and pixel count the eating screens do.
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "bench/BenchReport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Compositor.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using namespace kt;
+
+constexpr float kDesignW = 640, kDesignH = 960;
+
+// An opaque vertical gradient, like a screen background.
+Image background(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, {uint8_t(120 + y * 100 / h), uint8_t(180 + x * 60 / w), 230, 255});
+    return image;
+}
+
+// A rounded blob with a soft edge, like a decoration or a piece of food.
+Image blob(int w, int h, Color4B c) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f), dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float alpha = std::clamp((1 - d) * 8, 0.0f, 1.0f);
+            image.setPixel(x, y, {c.r, uint8_t(c.g * (0.7f + 0.3f * (1 - d))), c.b, uint8_t(alpha * 255)});
+        }
+    return image;
+}
+
+struct HeavyScene {
+    RefPtr<Scene> scene;
+    std::vector<Sprite*> sprites;
+    ParticleSystem* particles = nullptr;
+};
+
+HeavyScene buildHeavyScene() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    HeavyScene heavy;
+    heavy.scene = Scene::create();
+
+    Sprite* bg = Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
+    bg->setPosition(kDesignW / 2, kDesignH / 2);
+    heavy.scene->addChild(bg);
+
+    // 80 turned sprites of 40 to 120 points, from eight pictures.
+    std::vector<RefPtr<Texture>> pictures;
+    for (int i = 0; i < 8; ++i)
+        pictures.push_back(Texture::create(
+            blob(64 + 8 * i, 64 + 4 * i, {uint8_t(60 + 24 * i), uint8_t(200 - 15 * i), uint8_t(90 + 10 * i), 255})));
+    for (int i = 0; i < 80; ++i) {
+        Texture* texture = pictures[std::size_t(i) % pictures.size()].get();
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        const float size = 40 + 80 * unit(random);
+        sprite->setScale(size / texture->getContentSize().width);
+        sprite->setRotation(360 * unit(random));
+        sprite->setPosition(kDesignW * unit(random), kDesignH * unit(random));
+        heavy.scene->addChild(sprite);
+        heavy.sprites.push_back(sprite);
+    }
+
+    // One clipping node over a third of the screen: a blob-shaped stencil over a picture.
+    Sprite* stencil = Sprite::createWithTexture(Texture::create(blob(600, 320, {255, 255, 255, 255})));
+    stencil->setPosition(kDesignW / 2, kDesignH / 2);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.05f);
+    Sprite* inside = Sprite::createWithTexture(Texture::create(background(640, 320)));
+    inside->setPosition(kDesignW / 2, kDesignH / 2);
+    inside->setColor({255, 200, 160});
+    clip->addChild(inside);
+    heavy.scene->addChild(clip);
+
+    // 300 additive particles of 10 to 30 points.
+    ParticleConfig config;
+    config.totalParticles = 300;
+    config.life = 2;
+    config.lifeVariance = 0.5f;
+    config.emissionRate = 200;
+    config.angleVariance = 180;
+    config.speed = 60;
+    config.speedVariance = 30;
+    config.positionVariance = {280, 420};
+    config.startSize = 20;
+    config.startSizeVariance = 10;
+    config.endSize = 14;
+    config.startSpinVariance = 90;
+    config.endSpinVariance = 90;
+    config.startColor = {1, 0.8f, 0.3f, 1};
+    config.startColorVariance = {0, 0.2f, 0.3f, 0};
+    config.endColor = {1, 0.4f, 0.8f, 0.2f};
+    config.blend = BlendFunc::additive();
+    heavy.particles = ParticleSystem::createWithConfig(config, Texture::create(blob(32, 32, {255, 255, 255, 255})));
+    heavy.particles->setPosition(kDesignW / 2, kDesignH / 2);
+    heavy.scene->addChild(heavy.particles);
+    for (int i = 0; i < 240 && heavy.particles->getParticleCount() < 300; ++i) heavy.particles->update(1 / 60.0f);
+    AutoreleasePool::current().drain();
+    return heavy;
+}
+
+double fullFrameCopy(int w, int h) {
+    Image from = background(w, h), to(w, h);
+    Surface surface = Surface::of(to);
+    return bench::medianMilliseconds([&] { compositor::copy(surface, from, 0, 0); });
+}
+
+void benchFrames(int w, int h) {
+    Director::getInstance()->reset();
+    Director::getInstance()->setFrameSize(float(w), float(h));
+    Director::getInstance()->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
+    HeavyScene heavy = buildHeavyScene();
+    std::printf("# %dx%d: %d particles alive\n", w, h, heavy.particles->getParticleCount());
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+
+    // Nothing moves: what a screen costs while the player looks at it.
+    const double still = bench::medianMilliseconds([&] { renderer.renderScene(heavy.scene.get()); });
+    bench::report("heavy_frame_still_" + size, still, reference);
+
+    // Everything moves and turns every frame and the particles live: the worst case.
+    const double moving = bench::medianMilliseconds([&] {
+        for (Sprite* sprite : heavy.sprites) sprite->setRotation(sprite->getRotation() + 1.3f);
+        heavy.particles->update(1 / 60.0f);
+        renderer.renderScene(heavy.scene.get());
+    });
+    bench::report("heavy_frame_moving_" + size, moving, reference);
+    renderer.saveFrame("/tmp/kt_heavy_" + size + ".png");
+}
+
+// Half the screen drawn off screen, read back and counted the way the eating check counts.
+void benchReadBack() {
+    Director::getInstance()->reset();
+    HeavyScene heavy = buildHeavyScene();
+    const int w = int(kDesignW), h = int(kDesignH / 2);
+    const double reference = fullFrameCopy(w, h);
+    const double ms = bench::medianMilliseconds([&] {
+        RenderTexture* rt = RenderTexture::create(w, h);
+        rt->render(heavy.scene.get());
+        const Image image = rt->newImage();
+        uint64_t count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (const uint32_t* p = image.row(y), *end = p + image.width(); p < end; ++p)
+                count += (*p >> 24) > 10 && (*p & 0xffffff) != 0;
+        if (count == 0) std::printf("# nothing counted\n");
+        AutoreleasePool::current().drain();
+    });
+    bench::report("half_screen_read_back_" + std::to_string(w) + "x" + std::to_string(h), ms, reference);
+}
+
+}  // namespace
+
+int main() {
+    benchFrames(640, 960);
+    benchFrames(1080, 1920);
+    benchReadBack();
+    return 0;
+}
