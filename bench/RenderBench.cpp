@@ -37,10 +37,12 @@ Image blob(int w, int h, Color4B c) {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f), dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
+            const float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f),
+                        dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
             const float d = std::sqrt(dx * dx + dy * dy);
             const float alpha = std::clamp((1 - d) * 8, 0.0f, 1.0f);
-            image.setPixel(x, y, {c.r, uint8_t(c.g * (0.7f + 0.3f * (1 - d))), c.b, uint8_t(alpha * 255)});
+            image.setPixel(
+                x, y, {c.r, uint8_t(c.g * (0.7f + 0.3f * (1 - d))), c.b, uint8_t(alpha * 255)});
         }
     return image;
 }
@@ -57,7 +59,8 @@ HeavyScene buildHeavyScene() {
     HeavyScene heavy;
     heavy.scene = Scene::create();
 
-    Sprite* bg = Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
+    Sprite* bg =
+        Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
     bg->setPosition(kDesignW / 2, kDesignH / 2);
     heavy.scene->addChild(bg);
 
@@ -65,7 +68,8 @@ HeavyScene buildHeavyScene() {
     std::vector<RefPtr<Texture>> pictures;
     for (int i = 0; i < 8; ++i)
         pictures.push_back(Texture::create(
-            blob(64 + 8 * i, 64 + 4 * i, {uint8_t(60 + 24 * i), uint8_t(200 - 15 * i), uint8_t(90 + 10 * i), 255})));
+            blob(64 + 8 * i, 64 + 4 * i,
+                 {uint8_t(60 + 24 * i), uint8_t(200 - 15 * i), uint8_t(90 + 10 * i), 255})));
     for (int i = 0; i < 80; ++i) {
         Texture* texture = pictures[std::size_t(i) % pictures.size()].get();
         Sprite* sprite = Sprite::createWithTexture(texture);
@@ -78,7 +82,8 @@ HeavyScene buildHeavyScene() {
     }
 
     // One clipping node over a third of the screen: a blob-shaped stencil over a picture.
-    Sprite* stencil = Sprite::createWithTexture(Texture::create(blob(600, 320, {255, 255, 255, 255})));
+    Sprite* stencil =
+        Sprite::createWithTexture(Texture::create(blob(600, 320, {255, 255, 255, 255})));
     stencil->setPosition(kDesignW / 2, kDesignH / 2);
     ClippingNode* clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.05f);
@@ -107,10 +112,12 @@ HeavyScene buildHeavyScene() {
     config.startColorVariance = {0, 0.2f, 0.3f, 0};
     config.endColor = {1, 0.4f, 0.8f, 0.2f};
     config.blend = BlendFunc::additive();
-    heavy.particles = ParticleSystem::createWithConfig(config, Texture::create(blob(32, 32, {255, 255, 255, 255})));
+    heavy.particles = ParticleSystem::createWithConfig(
+        config, Texture::create(blob(32, 32, {255, 255, 255, 255})));
     heavy.particles->setPosition(kDesignW / 2, kDesignH / 2);
     heavy.scene->addChild(heavy.particles);
-    for (int i = 0; i < 240 && heavy.particles->getParticleCount() < 300; ++i) heavy.particles->update(1 / 60.0f);
+    for (int i = 0; i < 240 && heavy.particles->getParticleCount() < 300; ++i)
+        heavy.particles->update(1 / 60.0f);
     AutoreleasePool::current().drain();
     return heavy;
 }
@@ -124,7 +131,8 @@ double fullFrameCopy(int w, int h) {
 void benchFrames(int w, int h) {
     Director::getInstance()->reset();
     Director::getInstance()->setFrameSize(float(w), float(h));
-    Director::getInstance()->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
+    Director::getInstance()->setDesignResolutionSize(kDesignW, kDesignH,
+                                                     ResolutionPolicy::NO_BORDER);
     HeavyScene heavy = buildHeavyScene();
     std::printf("# %dx%d: %d particles alive\n", w, h, heavy.particles->getParticleCount());
     Renderer renderer;
@@ -133,7 +141,8 @@ void benchFrames(int w, int h) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
 
     // Nothing moves: what a screen costs while the player looks at it.
-    const double still = bench::medianMilliseconds([&] { renderer.renderScene(heavy.scene.get()); });
+    const double still =
+        bench::medianMilliseconds([&] { renderer.renderScene(heavy.scene.get()); });
     bench::report("heavy_frame_still_" + size, still, reference);
 
     // Everything moves and turns every frame and the particles live: the worst case.
@@ -143,7 +152,6 @@ void benchFrames(int w, int h) {
         renderer.renderScene(heavy.scene.get());
     });
     bench::report("heavy_frame_moving_" + size, moving, reference);
-    renderer.saveFrame("/tmp/kt_heavy_" + size + ".png");
 }
 
 // Half the screen drawn off screen, read back and counted the way the eating check counts.
@@ -158,12 +166,13 @@ void benchReadBack() {
         const Image image = rt->newImage();
         uint64_t count = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (const uint32_t* p = image.row(y), *end = p + image.width(); p < end; ++p)
+            for (const uint32_t *p = image.row(y), *end = p + image.width(); p < end; ++p)
                 count += (*p >> 24) > 10 && (*p & 0xffffff) != 0;
         if (count == 0) std::printf("# nothing counted\n");
         AutoreleasePool::current().drain();
     });
-    bench::report("half_screen_read_back_" + std::to_string(w) + "x" + std::to_string(h), ms, reference);
+    bench::report("half_screen_read_back_" + std::to_string(w) + "x" + std::to_string(h), ms,
+                  reference);
 }
 
 }  // namespace

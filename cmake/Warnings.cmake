@@ -1,6 +1,8 @@
 # Warnings are errors for our own code; sanitizers when asked for.
 function(game_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+  # -Wrestrict: GCC 12 reports std::string's own copies at -O3 (a known false positive).
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter
+    -Wno-restrict)
 endfunction()
 
 if(GAME_SANITIZE)

@@ -28,7 +28,8 @@ Animate* Animate::reverse() const {
     if (!reversed) return nullptr;
     Animation* ordered = Animation::create();
     const auto& frames = reversed->getFrames();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) ordered->addSpriteFrame(it->spriteFrame.get(), it->delayUnits);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        ordered->addSpriteFrame(it->spriteFrame.get(), it->delayUnits);
     ordered->setDelayPerUnit(reversed->getDelayPerUnit());
     ordered->setLoops(reversed->getLoops());
     ordered->setRestoreOriginalFrame(reversed->getRestoreOriginalFrame());
@@ -39,7 +40,8 @@ void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _currentFrame = -1;
     _originalFrame.reset();
-    if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && _animation->getRestoreOriginalFrame())
+    if (auto* sprite = dynamic_cast<Sprite*>(target);
+        sprite && _animation->getRestoreOriginalFrame())
         _originalFrame = sprite->getSpriteFrame();
 }
 

@@ -4,8 +4,8 @@ namespace kt {
 
 Animation* Animation::create() { return make<Animation>(); }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit, unsigned loops) {
     return make<Animation>(frames, delayPerUnit, loops);
 }
 

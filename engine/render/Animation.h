@@ -17,8 +17,8 @@ public:
     };
 
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit = 0,
-                                             unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit = 0, unsigned loops = 1);
     bool init() { return true; }
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
 

@@ -27,7 +27,9 @@ struct BlendFunc {
 
     constexpr bool operator==(const BlendFunc&) const = default;
 
-    static constexpr BlendFunc normal() { return {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA}; }
+    static constexpr BlendFunc normal() {
+        return {BlendFactor::ONE, BlendFactor::ONE_MINUS_SRC_ALPHA};
+    }
     static constexpr BlendFunc alphaNonPremultiplied() {
         return {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA};
     }

@@ -17,7 +17,8 @@ void ClipRectNode::visit(Renderer& renderer, const AffineTransform& parentToWorl
         Node::visit(renderer, parentToWorld);
         return;
     }
-    const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    const AffineTransform toWorld =
+        AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
     if (renderer.pushClipRect(getClippingRegion(), toWorld)) Node::visit(renderer, parentToWorld);
     renderer.popClip();
 }

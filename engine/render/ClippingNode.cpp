@@ -31,7 +31,8 @@ void ClippingNode::setStencil(Node* stencil) {
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
-    const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
+    const AffineTransform toWorld =
+        AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
     if (renderer.pushStencil(_stencil.get(), toWorld, _alphaThreshold, _inverted))
         Node::visit(renderer, parentToWorld);
     renderer.popClip();

@@ -36,16 +36,23 @@ Plan planFor(BlendFunc f) {
 
 pixman_op_t operatorFor(Plan plan) {
     switch (plan) {
-        case Plan::Add: return PIXMAN_OP_ADD;
-        case Plan::Erase: return PIXMAN_OP_OUT_REVERSE;
-        case Plan::Multiply: return PIXMAN_OP_MULTIPLY;
-        case Plan::Copy: return PIXMAN_OP_SRC;
-        default: return PIXMAN_OP_OVER;
+        case Plan::Add:
+            return PIXMAN_OP_ADD;
+        case Plan::Erase:
+            return PIXMAN_OP_OUT_REVERSE;
+        case Plan::Multiply:
+            return PIXMAN_OP_MULTIPLY;
+        case Plan::Copy:
+            return PIXMAN_OP_SRC;
+        default:
+            return PIXMAN_OP_OVER;
     }
 }
 
 pixman_color_t pixmanColor(Color4B straight) {
-    auto premul = [a = straight.a](uint8_t v) -> uint16_t { return uint16_t((v * a + 127) / 255 * 257); };
+    auto premul = [a = straight.a](uint8_t v) -> uint16_t {
+        return uint16_t((v * a + 127) / 255 * 257);
+    };
     return {premul(straight.r), premul(straight.g), premul(straight.b), uint16_t(straight.a * 257)};
 }
 
@@ -132,12 +139,12 @@ int32_t fixed16(float v) { return static_cast<int32_t>(std::lround(double(v) * 6
 
 // What to composite, lined up with the surface.
 struct Source {
-    PixmanRef owned;                 // a view made for this draw
-    pixman_image_t* image = nullptr; // the image to read (owned or a cache entry's)
-    int srcX = 0, srcY = 0;          // source coordinates at the box's top-left
-    PixelRect box;                   // surface pixels the draw may touch
-    bool opaque = false;             // every pixel of the box gets an opaque source pixel
-    bool tinted = false;             // the tint is already in the pixels
+    PixmanRef owned;                  // a view made for this draw
+    pixman_image_t* image = nullptr;  // the image to read (owned or a cache entry's)
+    int srcX = 0, srcY = 0;           // source coordinates at the box's top-left
+    PixelRect box;                    // surface pixels the draw may touch
+    bool opaque = false;              // every pixel of the box gets an opaque source pixel
+    bool tinted = false;              // the tint is already in the pixels
 };
 
 PixelRect limit(const PixelRect& box, const Surface& surface) {
@@ -196,12 +203,13 @@ void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& pic
     if (baked.empty()) return;
     PixmanRef mask;
     if (tint != Color3B::white()) mask = tintMask(tint, 255);
-    pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, baked.pixmanImage(), bounds.x, bounds.y,
-                             0, 0, 0, 0, bounds.width, bounds.height);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, baked.pixmanImage(), bounds.x,
+                             bounds.y, 0, 0, 0, 0, bounds.width, bounds.height);
     // Keep only the part that shows: turned pictures have empty corners, and drawing them
     // would read them for nothing every frame.
-    const PixelRect visible = picture.opaque && isAxisAligned(local) ? PixelRect{0, 0, bounds.width, bounds.height}
-                                                                     : visibleArea(baked);
+    const PixelRect visible = picture.opaque && isAxisAligned(local)
+                                  ? PixelRect{0, 0, bounds.width, bounds.height}
+                                  : visibleArea(baked);
     if (visible.empty()) {
         entry.picture = Image(1, 1);
         entry.originX = bounds.x;
@@ -214,14 +222,16 @@ void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& pic
         Image trimmed = Image::uninitialized(visible.width, visible.height);
         if (!trimmed.empty()) {
             for (int y = 0; y < visible.height; ++y)
-                std::memcpy(trimmed.row(y), baked.row(visible.y + y) + visible.x, std::size_t(visible.width) * 4);
+                std::memcpy(trimmed.row(y), baked.row(visible.y + y) + visible.x,
+                            std::size_t(visible.width) * 4);
             baked = std::move(trimmed);
             entry.originX += visible.x;
             entry.originY += visible.y;
         }
     }
     entry.picture = std::move(baked);
-    TransformCache::shared().noteBytesAdded(std::size_t(entry.picture.width()) * entry.picture.height() * 4);
+    TransformCache::shared().noteBytesAdded(std::size_t(entry.picture.width()) *
+                                            entry.picture.height() * 4);
 }
 
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
@@ -243,12 +253,14 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
     }
 
     if (reuse == TransformReuse::Quantized && !quantize(m)) reuse = TransformReuse::None;
-    if (reuse == TransformReuse::None && needsTint && isIdentityLinear(m)) reuse = TransformReuse::Stable;
+    if (reuse == TransformReuse::None && needsTint && isIdentityLinear(m))
+        reuse = TransformReuse::Stable;
     if (reuse != TransformReuse::None && picture.contentId != 0) {
         const PixelRect bounds = transformedBounds(picture.region, m);
         if (std::size_t(bounds.width) * bounds.height <= TransformCache::kMaxEntryPixels) {
-            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
-                                          fixed16(m.c),      fixed16(m.d),   packed(tint)};
+            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
+                                          fixed16(m.b),      fixed16(m.c),   fixed16(m.d),
+                                          packed(tint)};
             bool created = false;
             TransformCache::Entry& entry = TransformCache::shared().find(key, created);
             // Stable pictures are kept from their second draw on, so a picture that turns
@@ -260,7 +272,8 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
                 const int shiftY = int(std::lround(m.ty - entry.fractionY));
                 const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
                 source.image = entry.picture.pixmanImage();
-                source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
+                source.box =
+                    limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
                 source.srcX = source.box.x - placeX;
                 source.srcY = source.box.y - placeY;
                 source.opaque = picture.opaque && isAxisAligned(m);
@@ -287,9 +300,8 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
 
 // The source modulated by the style mask, materialised over the box (a pooled image).
 void materialise(const Source& source, pixman_image_t* styleMask, Image& out) {
-    pixman_image_composite32(PIXMAN_OP_SRC, source.image, styleMask, out.pixmanImage(),
-                             source.srcX, source.srcY, 0, 0, 0, 0, source.box.width,
-                             source.box.height);
+    pixman_image_composite32(PIXMAN_OP_SRC, source.image, styleMask, out.pixmanImage(), source.srcX,
+                             source.srcY, 0, 0, 0, 0, source.box.width, source.box.height);
 }
 
 void compositeBox(pixman_op_t op, pixman_image_t* src, int srcX, int srcY, pixman_image_t* mask,
@@ -354,12 +366,14 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     if (plan == Plan::Sparkle) {
         // src * (1 - srcAlpha) + dst * (1 - srcAlpha): erase by the source's alpha, then add
         // the source weighted by its own transparency.
-        ScratchImage modulatedScratch(box.width, box.height), weightedScratch(box.width, box.height);
+        ScratchImage modulatedScratch(box.width, box.height),
+            weightedScratch(box.width, box.height);
         Image& modulated = modulatedScratch.get();
         Image& weighted = weightedScratch.get();
         if (modulated.empty() || weighted.empty()) return;
         materialise(source, styleMask.image, modulated);
-        std::memcpy(weighted.data(), modulated.data(), std::size_t(modulated.stride()) * box.height);
+        std::memcpy(weighted.data(), modulated.data(),
+                    std::size_t(modulated.stride()) * box.height);
         pixman_image_composite32(PIXMAN_OP_OUT, modulated.pixmanImage(), nullptr,
                                  weighted.pixmanImage(), 0, 0, 0, 0, 0, 0, box.width, box.height);
         compositeBox(PIXMAN_OP_OUT_REVERSE, modulated.pixmanImage(), 0, 0, clipMask, clipX, clipY,
@@ -379,15 +393,18 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
         materialise(source, styleMask.image, modulated.get());
         compositeBox(op, modulated.get().pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
     } else if (!clipMask) {
-        compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface, box);
+        compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface,
+                     box);
     } else if (!styleMask.image) {
-        compositeBox(op, source.image, source.srcX, source.srcY, clipMask, clipX, clipY, surface, box);
+        compositeBox(op, source.image, source.srcX, source.srcY, clipMask, clipX, clipY, surface,
+                     box);
     } else {
         // Fold the opacity into a copy of the clip coverage.
         ScratchMask combined(box, 0);
         if (combined.get().empty()) return;
-        pixman_image_composite32(PIXMAN_OP_SRC, clipMask, styleMask.image, combined.get().pixmanImage(),
-                                 clipX, clipY, 0, 0, 0, 0, box.width, box.height);
+        pixman_image_composite32(PIXMAN_OP_SRC, clipMask, styleMask.image,
+                                 combined.get().pixmanImage(), clipX, clipY, 0, 0, 0, 0, box.width,
+                                 box.height);
         compositeBox(op, source.image, source.srcX, source.srcY, combined.get().pixmanImage(), 0, 0,
                      surface, box);
     }
@@ -407,7 +424,8 @@ bool replacesSurface(const Surface& surface, const Picture& picture,
     return bounds.intersected(surface.clip) == surface.clip;
 }
 
-void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
+void fillPolygon(Surface& surface, std::span<const Vec2> points, Color4B straight,
+                 BlendFunc blend) {
     if (!surface.image || surface.image->empty() || points.size() < 3 || straight.a == 0) return;
     float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
     for (const Vec2& p : points) {
@@ -458,7 +476,8 @@ void rasterizePolygon(AlphaMask& mask, std::span<const Vec2> points) {
         return pixman_point_fixed_t{pixman_double_to_fixed(p.x), pixman_double_to_fixed(p.y)};
     };
     for (std::size_t i = 1; i + 1 < points.size(); ++i)
-        triangles.push_back({fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
+        triangles.push_back(
+            {fixedPoint(points[0]), fixedPoint(points[i]), fixedPoint(points[i + 1])});
     pixman_add_triangles(mask.pixmanImage(), -mask.area().x, -mask.area().y, int(triangles.size()),
                          triangles.data());
 }
@@ -476,7 +495,8 @@ void copy(Surface& surface, const Image& from, int x, int y) {
     if (!surface.image || surface.image->empty() || from.empty()) return;
     const PixelRect box = PixelRect{x, y, from.width(), from.height()}.intersected(surface.clip);
     if (box.empty()) return;
-    compositeBox(PIXMAN_OP_SRC, from.pixmanImage(), box.x - x, box.y - y, nullptr, 0, 0, surface, box);
+    compositeBox(PIXMAN_OP_SRC, from.pixmanImage(), box.x - x, box.y - y, nullptr, 0, 0, surface,
+                 box);
 }
 
 void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,

@@ -47,7 +47,9 @@ struct Surface {
     PixelRect clip;
     const AlphaMask* mask = nullptr;
 
-    static Surface of(Image& image) { return {&image, {0, 0, image.width(), image.height()}, nullptr}; }
+    static Surface of(Image& image) {
+        return {&image, {0, 0, image.width(), image.height()}, nullptr};
+    }
 };
 
 namespace compositor {

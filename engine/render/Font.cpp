@@ -38,8 +38,8 @@ void Font::setDefaultFile(const std::string& file) { defaultFontFile() = file; }
 
 std::string Font::defaultFile() {
     if (!defaultFontFile().empty()) return defaultFontFile();
-    for (const char* candidate : {"fonts/ComicNeue-Bold.otf",
-                                  "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"})
+    for (const char* candidate :
+         {"fonts/ComicNeue-Bold.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"})
         if (FileUtils::getInstance()->isFileExist(candidate)) return candidate;
     return "fonts/ComicNeue-Bold.otf";
 }
@@ -62,7 +62,8 @@ std::shared_ptr<Font> Font::load(const std::string& file) {
     font->_bytes = files->getDataFromFile(path);
     font->_path = path;
     if (font->_bytes.empty() ||
-        FT_New_Memory_Face(library(), font->_bytes.data(), FT_Long(font->_bytes.size()), 0, &font->_face) != 0 ||
+        FT_New_Memory_Face(library(), font->_bytes.data(), FT_Long(font->_bytes.size()), 0,
+                           &font->_face) != 0 ||
         !font->_face)
         return fail("not a font FreeType can read");
     if (!(font->_face->face_flags & FT_FACE_FLAG_SCALABLE)) return fail("not a scalable font");
@@ -110,8 +111,8 @@ float Font::advance(char32_t codepoint) {
 float Font::kerning(char32_t left, char32_t right) const {
     if (!_face || !FT_HAS_KERNING(_face)) return 0;
     FT_Vector delta{};
-    FT_Get_Kerning(_face, FT_Get_Char_Index(_face, FT_ULong(left)), FT_Get_Char_Index(_face, FT_ULong(right)),
-                   FT_KERNING_DEFAULT, &delta);
+    FT_Get_Kerning(_face, FT_Get_Char_Index(_face, FT_ULong(left)),
+                   FT_Get_Char_Index(_face, FT_ULong(right)), FT_KERNING_DEFAULT, &delta);
     return delta.x / 64.0f;
 }
 

@@ -24,9 +24,9 @@ public:
     static std::string defaultFile();
 
     struct Glyph {
-        int width = 0, height = 0;   // coverage bitmap, one byte per pixel, rows top down
-        int left = 0, top = 0;       // bitmap position from the pen (top: up from the baseline)
-        float advance = 0;           // pen movement in pixels
+        int width = 0, height = 0;  // coverage bitmap, one byte per pixel, rows top down
+        int left = 0, top = 0;      // bitmap position from the pen (top: up from the baseline)
+        float advance = 0;          // pen movement in pixels
         std::vector<uint8_t> coverage;
     };
     // Metrics at a pixel size.

@@ -50,7 +50,8 @@ void Image::allocate(int width, int height, bool zeroed) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return;
     if (static_cast<long long>(width) * height > kMaxPixels) return;
     const std::size_t count = static_cast<std::size_t>(width) * height;
-    _pixels.reset(zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count]);
+    _pixels.reset(zeroed ? new (std::nothrow) uint32_t[count]()
+                         : new (std::nothrow) uint32_t[count]);
     if (!_pixels) return;
     _pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, _pixels.get(), width * 4);
     if (!_pixman) {
@@ -93,8 +94,11 @@ uint32_t Image::premultiply(Color4B c) {
 Color4B Image::unpremultiply(uint32_t word) {
     const uint32_t a = word >> 24;
     if (a == 0) return {0, 0, 0, 0};
-    auto div = [a](uint32_t v) -> uint8_t { return static_cast<uint8_t>(std::min<uint32_t>(255, (v * 255 + a / 2) / a)); };
-    return {div(word >> 16 & 0xff), div(word >> 8 & 0xff), div(word & 0xff), static_cast<uint8_t>(a)};
+    auto div = [a](uint32_t v) -> uint8_t {
+        return static_cast<uint8_t>(std::min<uint32_t>(255, (v * 255 + a / 2) / a));
+    };
+    return {div(word >> 16 & 0xff), div(word >> 8 & 0xff), div(word & 0xff),
+            static_cast<uint8_t>(a)};
 }
 
 }  // namespace kt

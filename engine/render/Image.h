@@ -39,7 +39,9 @@ public:
     uint32_t* data() { return _pixels.get(); }
     const uint32_t* data() const { return _pixels.get(); }
     uint32_t* row(int y) { return _pixels.get() + static_cast<std::size_t>(y) * _width; }
-    const uint32_t* row(int y) const { return _pixels.get() + static_cast<std::size_t>(y) * _width; }
+    const uint32_t* row(int y) const {
+        return _pixels.get() + static_cast<std::size_t>(y) * _width;
+    }
 
     // Premultiplied word at (x, y) from the top-left; 0 outside the picture.
     uint32_t pixel(int x, int y) const;

@@ -190,7 +190,8 @@ Image loadImageFile(const std::string& path) {
         log("image: cannot open " + path);
         return {};
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     return decodeImage(bytes, path);
 }
 
@@ -203,10 +204,12 @@ std::vector<uint8_t> encodePng(const Image& image) {
     png.height = static_cast<png_uint_32>(image.height());
     png.format = kPngWordFormat;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, straight.data(), straight.stride(), nullptr))
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, straight.data(), straight.stride(),
+                                   nullptr))
         return {};
     std::vector<uint8_t> bytes(size);
-    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, straight.data(), straight.stride(), nullptr))
+    if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, straight.data(), straight.stride(),
+                                   nullptr))
         return {};
     bytes.resize(size);
     return bytes;

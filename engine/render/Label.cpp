@@ -70,7 +70,8 @@ std::vector<std::u32string> wrap(Font& font, const std::u32string& paragraph, fl
             line.clear();
             while (!word.empty() && lineWidth(font, word) > maxWidth) {
                 std::size_t fit = 1;
-                while (fit < word.size() && lineWidth(font, word.substr(0, fit + 1)) <= maxWidth) ++fit;
+                while (fit < word.size() && lineWidth(font, word.substr(0, fit + 1)) <= maxWidth)
+                    ++fit;
                 lines.push_back(word.substr(0, fit));
                 word.erase(0, fit);
             }
@@ -85,16 +86,18 @@ std::vector<std::u32string> wrap(Font& font, const std::u32string& paragraph, fl
 }  // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                            const Size& dimensions, TextHAlignment hAlignment,
+                            TextVAlignment vAlignment) {
     return make<Label>(text, fontFile, fontSize, dimensions, hAlignment, vAlignment);
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment,
-                                   TextVAlignment vAlignment) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName,
+                                   float fontSize, const Size& dimensions,
+                                   TextHAlignment hAlignment, TextVAlignment vAlignment) {
     // There are no system fonts to ask for: a name that is not a font file gets ours.
     const bool isFile = fontName.find('.') != std::string::npos;
-    return make<Label>(text, isFile ? fontName : std::string(), fontSize, dimensions, hAlignment, vAlignment);
+    return make<Label>(text, isFile ? fontName : std::string(), fontSize, dimensions, hAlignment,
+                       vAlignment);
 }
 
 Label::~Label() = default;
@@ -142,7 +145,9 @@ void Label::setDimensions(float width, float height) {
     layout();
 }
 
-void Label::setHorizontalAlignment(TextHAlignment alignment) { setAlignment(alignment, _vAlignment); }
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    setAlignment(alignment, _vAlignment);
+}
 void Label::setVerticalAlignment(TextVAlignment alignment) { setAlignment(_hAlignment, alignment); }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
@@ -192,7 +197,8 @@ void Label::layout() {
         widths.push_back(lineWidth(*_font, line));
         widest = std::max(widest, widths.back());
     }
-    const float textHeight = metrics.ascender + metrics.descender + lineStep * float(lines.size() - 1);
+    const float textHeight =
+        metrics.ascender + metrics.descender + lineStep * float(lines.size() - 1);
     const float boxW = _dimensions.width > 0 ? _dimensions.width : std::ceil(widest / k);
     const float boxH = _dimensions.height > 0 ? _dimensions.height : std::ceil(textHeight / k);
     setContentSize({boxW, boxH});
@@ -205,7 +211,8 @@ void Label::layout() {
     if (_vAlignment == TextVAlignment::BOTTOM) top = float(pixelsH) - textHeight;
     const pixman_color_t colour{uint16_t(_textColor.r * _textColor.a / 255 * 257),
                                 uint16_t(_textColor.g * _textColor.a / 255 * 257),
-                                uint16_t(_textColor.b * _textColor.a / 255 * 257), uint16_t(_textColor.a * 257)};
+                                uint16_t(_textColor.b * _textColor.a / 255 * 257),
+                                uint16_t(_textColor.a * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
     Font::Glyph glyph;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -222,11 +229,13 @@ void Label::layout() {
                 for (int y = 0; y < glyph.height; ++y)
                     std::copy_n(glyph.coverage.data() + std::size_t(y) * glyph.width, glyph.width,
                                 rows.data() + std::size_t(y) * stride);
-                pixman_image_t* mask = pixman_image_create_bits(
-                    PIXMAN_a8, glyph.width, glyph.height, reinterpret_cast<uint32_t*>(rows.data()), stride);
-                pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, image.pixmanImage(), 0, 0, 0, 0,
-                                         int(std::lround(pen)) + glyph.left, int(std::lround(baseline)) - glyph.top,
-                                         glyph.width, glyph.height);
+                pixman_image_t* mask =
+                    pixman_image_create_bits(PIXMAN_a8, glyph.width, glyph.height,
+                                             reinterpret_cast<uint32_t*>(rows.data()), stride);
+                pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, image.pixmanImage(), 0, 0, 0,
+                                         0, int(std::lround(pen)) + glyph.left,
+                                         int(std::lround(baseline)) - glyph.top, glyph.width,
+                                         glyph.height);
                 pixman_image_unref(mask);
             }
             pen += rendered ? glyph.advance : _font->advance(line[i]);

@@ -21,8 +21,8 @@ class Label : public Node {
 public:
     // Null (one log line naming the file) when the font cannot be read. An empty font file
     // name means the default font (Font::defaultFile()).
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(),
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
+                                float fontSize, const Size& dimensions = Size(),
                                 TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName,

@@ -16,7 +16,8 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 bool LayerColor::init() { return init({0, 0, 0, 0}); }
 
 bool LayerColor::init(const Color4B& color) {
-    const Size size = Director::getInstance()->getVisibleSize();
+    // The design area, which the no-border fit stretches over the whole screen.
+    const Size size = Director::getInstance()->getWinSize();
     return init(color, size.width, size.height);
 }
 
@@ -30,7 +31,8 @@ bool LayerColor::init(const Color4B& color, float width, float height) {
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color3B c = getDisplayedColor();
-    renderer.fillRect({Vec2{}, _contentSize}, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()}, _blend);
+    renderer.fillRect({Vec2{}, _contentSize}, nodeToWorld, {c.r, c.g, c.b, getDisplayedOpacity()},
+                      _blend);
 }
 
 }  // namespace kt

@@ -5,7 +5,7 @@
 
 namespace kt {
 
-// A rectangle of one colour over the node's content box (the visible size by default).
+// A rectangle of one colour over the node's content box (the design size by default).
 class LayerColor : public Node {
 public:
     static LayerColor* create();

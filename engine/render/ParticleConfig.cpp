@@ -36,7 +36,8 @@ public:
     void text(const char* key, std::string& out) {
         const PropertyList* v = _root.find(key);
         if (!v || !error.empty()) return;
-        if (v->type != PropertyList::Type::String) return fail(std::string(key) + " is not a string");
+        if (v->type != PropertyList::Type::String)
+            return fail(std::string(key) + " is not a string");
         out = v->text;
     }
     bool numbers(const char* key, float* out, std::size_t count) {
@@ -117,22 +118,31 @@ std::optional<ParticleConfig> parseParticleConfig(const std::string& xml, const 
     std::string mode = "gravity", position = "free", source, destination;
     r.text("emitterMode", mode);
     r.text("positionType", position);
-    if (mode == "gravity") c.mode = ParticleConfig::Mode::Gravity;
-    else if (mode == "radius") c.mode = ParticleConfig::Mode::Radius;
-    else r.fail("emitterMode must be gravity or radius");
-    if (position == "free") c.positionType = ParticleConfig::PositionType::Free;
-    else if (position == "relative") c.positionType = ParticleConfig::PositionType::Relative;
-    else if (position == "grouped") c.positionType = ParticleConfig::PositionType::Grouped;
-    else r.fail("positionType must be free, relative or grouped");
+    if (mode == "gravity")
+        c.mode = ParticleConfig::Mode::Gravity;
+    else if (mode == "radius")
+        c.mode = ParticleConfig::Mode::Radius;
+    else
+        r.fail("emitterMode must be gravity or radius");
+    if (position == "free")
+        c.positionType = ParticleConfig::PositionType::Free;
+    else if (position == "relative")
+        c.positionType = ParticleConfig::PositionType::Relative;
+    else if (position == "grouped")
+        c.positionType = ParticleConfig::PositionType::Grouped;
+    else
+        r.fail("positionType must be free, relative or grouped");
     r.text("blendSource", source);
     r.text("blendDestination", destination);
-    if (!source.empty() && !blendFactor(source, c.blend.src)) r.fail("unknown blendSource " + source);
+    if (!source.empty() && !blendFactor(source, c.blend.src))
+        r.fail("unknown blendSource " + source);
     if (!destination.empty() && !blendFactor(destination, c.blend.dst))
         r.fail("unknown blendDestination " + destination);
 
     r.number("emissionRate", c.emissionRate, 0.001, 1e6);
     r.number("duration", c.duration, -1, 1e6);
-    if (c.duration < 0 && c.duration != ParticleConfig::kInfinite) r.fail("duration must be -1 or positive");
+    if (c.duration < 0 && c.duration != ParticleConfig::kInfinite)
+        r.fail("duration must be -1 or positive");
     r.number("life", c.life, 0, 1e4);
     r.number("lifeVariance", c.lifeVariance, 0, 1e4);
     r.number("angle", c.angle);

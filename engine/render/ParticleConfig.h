@@ -15,7 +15,7 @@ namespace kt {
 struct ParticleConfig {
     enum class Mode { Gravity, Radius };
     enum class PositionType { Free, Relative, Grouped };
-    static constexpr float kInfinite = -1;   // duration that never ends
+    static constexpr float kInfinite = -1;     // duration that never ends
     static constexpr float kSameAsStart = -1;  // end size / end radius equal to the start
 
     std::string texture;  // as written in the file

@@ -39,7 +39,8 @@ Texture* loadParticleTexture(const std::string& file, const std::string& picture
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     auto* system = new (std::nothrow) ParticleSystem();
-    if (system && system->initWithFile(file)) return static_cast<ParticleSystem*>(system->autorelease());
+    if (system && system->initWithFile(file))
+        return static_cast<ParticleSystem*>(system->autorelease());
     delete system;
     return nullptr;
 }
@@ -75,7 +76,8 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture* textu
 
 void ParticleSystem::setTotalParticles(int total) {
     _config.totalParticles = std::clamp(total, 1, 10000);
-    if (int(_particles.size()) > _config.totalParticles) _particles.resize(std::size_t(_config.totalParticles));
+    if (int(_particles.size()) > _config.totalParticles)
+        _particles.resize(std::size_t(_config.totalParticles));
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
@@ -129,7 +131,8 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.position = _sourcePosition + Vec2{-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+            p.position = _sourcePosition +
+                         Vec2{-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
         }
         p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
                    p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
@@ -195,26 +198,31 @@ void ParticleSystem::addParticle() {
         if (c.rotationIsDirection) p.rotation = -p.direction.angle() / kRadians;
     } else {
         const float startRadius = c.startRadius + random(c.startRadiusVariance);
-        const float endRadius =
-            c.endRadius == START_RADIUS_EQUAL_TO_END_RADIUS ? startRadius : c.endRadius + random(c.endRadiusVariance);
+        const float endRadius = c.endRadius == START_RADIUS_EQUAL_TO_END_RADIUS
+                                    ? startRadius
+                                    : c.endRadius + random(c.endRadiusVariance);
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = angle;
         p.degreesPerSecond = (c.rotatePerSecond + random(c.rotatePerSecondVariance)) * kRadians;
-        p.position = _sourcePosition + Vec2{-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        p.position =
+            _sourcePosition + Vec2{-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
     }
     _particles.push_back(p);
 }
 
-AffineTransform ParticleSystem::frameToWorld(const Particle& p, const AffineTransform& nodeToWorld) const {
+AffineTransform ParticleSystem::frameToWorld(const Particle& p,
+                                             const AffineTransform& nodeToWorld) const {
     switch (_config.positionType) {
-        case PositionType::Free: return p.frame;
+        case PositionType::Free:
+            return p.frame;
         case PositionType::Relative: {
             const AffineTransform parentToWorld =
                 AffineTransform::concat(getNodeToParentTransform().inverted(), nodeToWorld);
             return AffineTransform::concat(p.frame, parentToWorld);
         }
-        case PositionType::Grouped: break;
+        case PositionType::Grouped:
+            break;
     }
     return nodeToWorld;
 }
@@ -231,14 +239,18 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         // The picture's larger side is the particle's size; centred on its position.
         const float k = p.size / side;
         AffineTransform m{k, 0, 0, -k, -k * w / 2, k * h / 2};
-        if (p.rotation != 0) m = AffineTransform::concat(m, AffineTransform::rotationClockwise(p.rotation));
+        if (p.rotation != 0)
+            m = AffineTransform::concat(m, AffineTransform::rotationClockwise(p.rotation));
         m.tx += p.position.x;
         m.ty += p.position.y;
         m = AffineTransform::concat(m, frameToWorld(p, nodeToWorld));
-        auto channel = [](float v, uint8_t scale) { return uint8_t(std::lround(clamp01(v) * scale)); };
-        const DrawStyle style{uint8_t(std::lround(clamp01(p.color.a) * opacity * 255)),
-                              {channel(p.color.r, tint.r), channel(p.color.g, tint.g), channel(p.color.b, tint.b)},
-                              _config.blend};
+        auto channel = [](float v, uint8_t scale) {
+            return uint8_t(std::lround(clamp01(v) * scale));
+        };
+        const DrawStyle style{
+            uint8_t(std::lround(clamp01(p.color.a) * opacity * 255)),
+            {channel(p.color.r, tint.r), channel(p.color.g, tint.g), channel(p.color.b, tint.b)},
+            _config.blend};
         renderer.drawPicture(picture, m, style, TransformReuse::Quantized);
     }
 }

@@ -66,15 +66,15 @@ public:
 
 private:
     struct Particle {
-        Vec2 position;           // in the particle's frame, relative to its origin
-        Vec2 direction;          // gravity mode: velocity
+        Vec2 position;   // in the particle's frame, relative to its origin
+        Vec2 direction;  // gravity mode: velocity
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0;  // radius mode
         Color4F color, deltaColor;
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
         float timeToLive = 0;
-        AffineTransform frame;   // free: node-to-world at birth; relative: node-to-parent
+        AffineTransform frame;  // free: node-to-world at birth; relative: node-to-parent
     };
 
     void emit(float dt);

@@ -1,11 +1,10 @@
 #include "engine/render/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 namespace kt {
 

@@ -16,7 +16,7 @@ struct PropertyList {
     double number = 0;
     bool boolean = false;
     std::vector<std::pair<std::string, PropertyList>> entries;  // dictionary, in file order
-    std::vector<PropertyList> items;                             // array
+    std::vector<PropertyList> items;                            // array
 
     // Dictionary lookup; null when absent or when this is not a dictionary.
     const PropertyList* find(const std::string& key) const;

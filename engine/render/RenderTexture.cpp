@@ -24,7 +24,8 @@ bool endsWith(const std::string& text, const char* suffix) {
     const std::size_t n = std::strlen(suffix);
     if (text.size() < n) return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != suffix[i])
+            return false;
     return true;
 }
 }  // namespace
@@ -39,7 +40,8 @@ bool RenderTexture::init(int widthPoints, int heightPoints) {
     if (!Node::init()) return false;
     _renderer = std::make_unique<Renderer>();
     setAnchorPoint({0.5f, 0.5f});
-    if (widthPoints <= 0 || heightPoints <= 0 || widthPoints > kMaxSide || heightPoints > kMaxSide) {
+    if (widthPoints <= 0 || heightPoints <= 0 || widthPoints > kMaxSide ||
+        heightPoints > kMaxSide) {
         log("render texture: unusable size " + std::to_string(widthPoints) + "x" +
             std::to_string(heightPoints) + ", the picture stays empty");
         return true;
@@ -106,7 +108,8 @@ Image RenderTexture::newImage() const {
     Image upright(stored.width(), stored.height());
     if (upright.empty()) return upright;
     for (int y = 0; y < stored.height(); ++y)
-        std::memcpy(upright.row(y), stored.row(stored.height() - 1 - y), std::size_t(stored.stride()));
+        std::memcpy(upright.row(y), stored.row(stored.height() - 1 - y),
+                    std::size_t(stored.stride()));
     return upright;
 }
 

@@ -20,7 +20,8 @@ Renderer::~Renderer() = default;
 bool Renderer::init(int widthPx, int heightPx) {
     Image frame(widthPx, heightPx);
     if (frame.empty()) {
-        log("renderer: unusable frame size " + std::to_string(widthPx) + "x" + std::to_string(heightPx));
+        log("renderer: unusable frame size " + std::to_string(widthPx) + "x" +
+            std::to_string(heightPx));
         _frame = Image();
         return false;
     }
@@ -143,7 +144,8 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
     }
     if (target().shapesOnly) {
         const float w = float(picture.region.width), h = float(picture.region.height);
-        const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+        const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}),
+                                 m.apply({0, h})};
         fillPixels(corners, {255, 255, 255, 255}, BlendFunc::normal());
         return;
     }
@@ -164,13 +166,15 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
         if (r - l < 1e7f && b - t < 1e7f) {
             const int x0 = int(std::lround(l)), y0 = int(std::lround(t));
             Surface surface = currentSurface();
-            compositor::fillArea(surface, {x0, y0, int(std::lround(r)) - x0, int(std::lround(b)) - y0},
-                                 straight);
+            compositor::fillArea(
+                surface, {x0, y0, int(std::lround(r)) - x0, int(std::lround(b)) - y0}, straight);
         }
         return;
     }
-    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()}, {rect.getMaxX(), rect.getMinY()},
-                             {rect.getMaxX(), rect.getMaxY()}, {rect.getMinX(), rect.getMaxY()}};
+    const Vec2 corners[4] = {{rect.getMinX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMinY()},
+                             {rect.getMaxX(), rect.getMaxY()},
+                             {rect.getMinX(), rect.getMaxY()}};
     fillPolygon(corners, nodeToWorld, straight, blend);
 }
 
@@ -195,11 +199,13 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
         }
         if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
             const int l = int(std::floor(minX)), t = int(std::floor(minY));
-            _measured = _measured.united({l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t});
+            _measured =
+                _measured.united({l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t});
         }
         for (const Vec2& p : points) noteDraw({bitsOf(p.x) << 32 | bitsOf(p.y)});
-        noteDraw({uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 | uint64_t(straight.b) << 8 |
-                  straight.a, uint64_t(blend.src) << 8 | uint64_t(blend.dst)});
+        noteDraw({uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
+                      uint64_t(straight.b) << 8 | straight.a,
+                  uint64_t(blend.src) << 8 | uint64_t(blend.dst)});
         return;
     }
     if (target().shapesOnly) straight = {255, 255, 255, 255};
@@ -234,8 +240,9 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
                   bitsOf(rect.size.width) << 32 | bitsOf(rect.size.height)});
         return true;
     }
-    const Vec2 corners[4] = {m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
-                             m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
+    const Vec2 corners[4] = {
+        m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
+        m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
     const bool axisAligned = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f;
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (const Vec2& p : corners) {
@@ -310,8 +317,8 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
     if (!stencilArea.empty() && !level.mask) {
         // The same stencil drawn the same way as in a recent frame: its mask is still good.
         for (KeptMask& kept : _keptMasks) {
-            if (kept.signature == signature && kept.area == level.rect && kept.threshold == alphaThreshold &&
-                kept.inverted == inverted) {
+            if (kept.signature == signature && kept.area == level.rect &&
+                kept.threshold == alphaThreshold && kept.inverted == inverted) {
                 kept.idleFrames = 0;
                 level.mask = kept.mask.get();
                 target().clips.push_back(std::move(level));
@@ -323,7 +330,8 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         const bool shapesOnly = alphaThreshold >= 1;
         ScratchImage drawn(stencilArea.width, stencilArea.height);
         renderStencilInto(stencil, nodeToWorld, stencilArea, shapesOnly, drawn.get());
-        auto mask = std::make_unique<AlphaMask>(ScratchPool::shared().takeMask(level.rect, inverted ? 255 : 0));
+        auto mask = std::make_unique<AlphaMask>(
+            ScratchPool::shared().takeMask(level.rect, inverted ? 255 : 0));
         if (mask->empty() || drawn.get().empty()) {
             target().clips.push_back(std::move(level));
             return false;
@@ -342,7 +350,8 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
                                      [](const KeptMask& kept) { return kept.idleFrames > 0; });
             if (_keptMasks.size() >= 8 && idle != _keptMasks.end()) _keptMasks.erase(idle);
             if (_keptMasks.size() < 8) {
-                _keptMasks.push_back({signature, level.rect, alphaThreshold, inverted, std::move(mask), 0});
+                _keptMasks.push_back(
+                    {signature, level.rect, alphaThreshold, inverted, std::move(mask), 0});
                 level.mask = _keptMasks.back().mask.get();
             } else {
                 level.ownMask = std::move(mask);

@@ -24,8 +24,10 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
     return nullptr;
 }
 
-Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name), capInsets);
+Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name,
+                                                      const Rect& capInsets) {
+    return createWithSpriteFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name),
+                                 capInsets);
 }
 
 bool Scale9Sprite::init() {
@@ -45,7 +47,8 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     const bool first = !_frame;
     _frame = frame;
-    if (first || _contentSize.width <= 0 || _contentSize.height <= 0) setContentSize(frame->getOriginalSize());
+    if (first || _contentSize.width <= 0 || _contentSize.height <= 0)
+        setContentSize(frame->getOriginalSize());
 }
 
 bool Scale9Sprite::setTexture(const std::string& file) {
@@ -62,8 +65,9 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
     const float W = _contentSize.width, H = _contentSize.height;
     AffineTransform toWorld = nodeToWorld;
     if (_flippedX || _flippedY) {
-        const AffineTransform flip{_flippedX ? -1.0f : 1.0f, 0, 0, _flippedY ? -1.0f : 1.0f,
-                                   _flippedX ? W : 0.0f, _flippedY ? H : 0.0f};
+        const AffineTransform flip{
+            _flippedX ? -1.0f : 1.0f, 0, 0, _flippedY ? -1.0f : 1.0f, _flippedX ? W : 0.0f,
+            _flippedY ? H : 0.0f};
         toWorld = AffineTransform::concat(flip, nodeToWorld);
     }
 
@@ -71,17 +75,22 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
                         !_frame->isRotated() && original.width > 0 && original.height > 0;
     if (!sliced) {
         if (original.width <= 0 || original.height <= 0) return;
-        const AffineTransform stretch = AffineTransform::scaling(W / original.width, H / original.height);
-        renderer.drawPicture(_frame->picture(),
-                             AffineTransform::concat(AffineTransform::concat(_frame->pictureToNode(), stretch), toWorld),
-                             style);
+        const AffineTransform stretch =
+            AffineTransform::scaling(W / original.width, H / original.height);
+        renderer.drawPicture(
+            _frame->picture(),
+            AffineTransform::concat(AffineTransform::concat(_frame->pictureToNode(), stretch),
+                                    toWorld),
+            style);
         return;
     }
 
     // Columns and rows of the trimmed region (pixels, y down), from the insets in the picture.
     const Picture whole = _frame->picture();
-    const float trimLeft = (original.width - _frame->getRect().size.width) / 2 + _frame->getOffset().x;
-    const float trimTop = (original.height - _frame->getRect().size.height) / 2 - _frame->getOffset().y;
+    const float trimLeft =
+        (original.width - _frame->getRect().size.width) / 2 + _frame->getOffset().x;
+    const float trimTop =
+        (original.height - _frame->getRect().size.height) / 2 - _frame->getOffset().y;
     const int regionW = whole.region.width, regionH = whole.region.height;
     auto clampTo = [](float v, int limit) { return std::clamp(int(std::lround(v)), 0, limit); };
     const int xs[4] = {0, clampTo(_capInsets.getMinX() - trimLeft, regionW),

@@ -18,7 +18,8 @@ public:
     // Null (one log line) when the picture cannot be loaded.
     static Scale9Sprite* create(const std::string& file, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
-    static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
+    static Scale9Sprite* createWithSpriteFrameName(const std::string& name,
+                                                   const Rect& capInsets = Rect());
     bool init() override;
     bool initWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
 

@@ -45,9 +45,10 @@ void ScratchPool::giveBack(AlphaMask&& mask) {
 void ScratchPool::endFrame() {
     auto age = [](auto& slots) {
         for (auto& slot : slots) ++slot.idleFrames;
-        slots.erase(std::remove_if(slots.begin(), slots.end(),
-                                   [](const auto& slot) { return slot.idleFrames > kMaxIdleFrames; }),
-                    slots.end());
+        slots.erase(
+            std::remove_if(slots.begin(), slots.end(),
+                           [](const auto& slot) { return slot.idleFrames > kMaxIdleFrames; }),
+            slots.end());
     };
     age(_images);
     age(_masks);

@@ -56,7 +56,8 @@ private:
 // A pooled mask for the length of a scope.
 class ScratchMask {
 public:
-    ScratchMask(const PixelRect& area, uint8_t value) : _mask(ScratchPool::shared().takeMask(area, value)) {}
+    ScratchMask(const PixelRect& area, uint8_t value)
+        : _mask(ScratchPool::shared().takeMask(area, value)) {}
     ~ScratchMask() { ScratchPool::shared().giveBack(std::move(_mask)); }
     ScratchMask(const ScratchMask&) = delete;
     ScratchMask& operator=(const ScratchMask&) = delete;

@@ -17,14 +17,16 @@ Sprite* Sprite::create(const std::string& file) {
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->initWithFile(file, rect)) return static_cast<Sprite*>(sprite->autorelease());
+    if (sprite && sprite->initWithFile(file, rect))
+        return static_cast<Sprite*>(sprite->autorelease());
     delete sprite;
     return nullptr;
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->initWithTexture(texture)) return static_cast<Sprite*>(sprite->autorelease());
+    if (sprite && sprite->initWithTexture(texture))
+        return static_cast<Sprite*>(sprite->autorelease());
     delete sprite;
     return nullptr;
 }
@@ -39,7 +41,8 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotat
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite && sprite->initWithSpriteFrame(frame)) return static_cast<Sprite*>(sprite->autorelease());
+    if (sprite && sprite->initWithSpriteFrame(frame))
+        return static_cast<Sprite*>(sprite->autorelease());
     delete sprite;
     return nullptr;
 }
@@ -129,8 +132,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // Flips mirror the picture inside the node's own box.
     if (_flippedX || _flippedY) {
         const Size size = _frame->getOriginalSize();
-        const AffineTransform flip{_flippedX ? -1.0f : 1.0f, 0, 0, _flippedY ? -1.0f : 1.0f,
-                                   _flippedX ? size.width : 0.0f, _flippedY ? size.height : 0.0f};
+        const AffineTransform flip{_flippedX ? -1.0f : 1.0f,
+                                   0,
+                                   0,
+                                   _flippedY ? -1.0f : 1.0f,
+                                   _flippedX ? size.width : 0.0f,
+                                   _flippedY ? size.height : 0.0f};
         toNode = AffineTransform::concat(toNode, flip);
     }
     renderer.drawPicture(_frame->picture(), AffineTransform::concat(toNode, nodeToWorld),

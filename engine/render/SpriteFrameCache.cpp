@@ -21,7 +21,8 @@ std::string folderOf(const std::string& path) {
 std::string withPngExtension(const std::string& path) {
     const std::size_t dot = path.find_last_of('.');
     const std::size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".png";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".png";
     return path.substr(0, dot) + ".png";
 }
 
@@ -43,7 +44,8 @@ bool parseFrame(const std::string& name, const PropertyList& entry, ParsedFrame&
     }
     out.name = name;
     out.rect = Rect(float(x), float(y), float(w), float(h));
-    if (const PropertyList* rotated = entry.find("rotated")) out.rotated = rotated->asBoolean(false);
+    if (const PropertyList* rotated = entry.find("rotated"))
+        out.rotated = rotated->asBoolean(false);
     double ox = 0, oy = 0;
     if (const PropertyList* offset = entry.find("offset")) {
         if (!parseNumberPair(offset->text, ox, oy)) {
@@ -74,7 +76,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return load(plist, "", nullptr);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile) {
     return load(plist, textureFile, nullptr);
 }
 
@@ -86,7 +89,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
     return _framesOfFile.count(FileUtils::getInstance()->fullPathForFilename(plist)) != 0;
 }
 
-bool SpriteFrameCache::load(const std::string& plist, const std::string& textureFile, Texture* texture) {
+bool SpriteFrameCache::load(const std::string& plist, const std::string& textureFile,
+                            Texture* texture) {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(plist);
     if (path.empty()) {
@@ -96,7 +100,8 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
     if (_framesOfFile.count(path)) return true;
 
     std::string error;
-    const std::optional<PropertyList> root = PropertyList::parse(files->getStringFromFile(path), error);
+    const std::optional<PropertyList> root =
+        PropertyList::parse(files->getStringFromFile(path), error);
     const PropertyList* frames = root ? root->find("frames") : nullptr;
     if (root && (!frames || !frames->isDictionary())) error = "no frames dictionary";
     std::vector<ParsedFrame> parsed;
@@ -117,7 +122,8 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
         if (picture.empty()) {
             const PropertyList* metadata = root->find("metadata");
             const PropertyList* name = metadata ? metadata->find("textureFileName") : nullptr;
-            picture = name && !name->text.empty() ? folderOf(path) + name->text : withPngExtension(path);
+            picture =
+                name && !name->text.empty() ? folderOf(path) + name->text : withPngExtension(path);
         }
         texture = TextureCache::getInstance()->getOrLoad(picture);
         if (!texture) {
@@ -130,7 +136,8 @@ bool SpriteFrameCache::load(const std::string& plist, const std::string& texture
         const float w = frame.rotated ? frame.rect.size.height : frame.rect.size.width;
         const float h = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
         if (frame.rect.origin.x < 0 || frame.rect.origin.y < 0 ||
-            frame.rect.origin.x + w > bounds.size.width || frame.rect.origin.y + h > bounds.size.height) {
+            frame.rect.origin.x + w > bounds.size.width ||
+            frame.rect.origin.y + h > bounds.size.height) {
             log("sprite sheet: " + plist + ": frame '" + frame.name + "' lies outside its picture");
             return false;
         }

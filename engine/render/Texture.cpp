@@ -34,7 +34,8 @@ void Texture::touch() {
 }
 
 Picture Texture::picture(const PixelRect& region) const {
-    return {&_image, region.intersected({0, 0, _image.width(), _image.height()}), _contentId, _opaque};
+    return {&_image, region.intersected({0, 0, _image.width(), _image.height()}), _contentId,
+            _opaque};
 }
 
 }  // namespace kt

@@ -57,7 +57,8 @@ void TransformCache::evictTo(std::size_t budget) {
     byAge.reserve(_entries.size());
     for (const auto& [key, entry] : _entries)
         // What this frame uses stays, even over budget, so references handed out stay valid.
-        if (!entry.picture.empty() && entry.lastUse < _frame) byAge.emplace_back(entry.lastUse, key);
+        if (!entry.picture.empty() && entry.lastUse < _frame)
+            byAge.emplace_back(entry.lastUse, key);
     std::sort(byAge.begin(), byAge.end(),
               [](const auto& l, const auto& r) { return l.first < r.first; });
     for (const auto& [age, key] : byAge) {

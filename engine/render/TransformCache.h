@@ -22,10 +22,10 @@ public:
     };
 
     struct Entry {
-        Image picture;            // empty until the key was asked for a second time
-        int originX = 0;          // where `picture`'s top-left sits relative to the
-        int originY = 0;          //   whole-pixel part of the translation it was made with
-        float fractionX = 0;      // the translation's fraction it was made with
+        Image picture;        // empty until the key was asked for a second time
+        int originX = 0;      // where `picture`'s top-left sits relative to the
+        int originY = 0;      //   whole-pixel part of the translation it was made with
+        float fractionX = 0;  // the translation's fraction it was made with
         float fractionY = 0;
         uint64_t lastUse = 0;
     };

@@ -15,7 +15,8 @@ namespace kt {
 namespace {
 
 // The part of a convex polygon on the side of the line where dot(p - origin, normal) >= limit.
-std::vector<Vec2> clipHalfPlane(const std::vector<Vec2>& polygon, Vec2 origin, Vec2 normal, float limit) {
+std::vector<Vec2> clipHalfPlane(const std::vector<Vec2>& polygon, Vec2 origin, Vec2 normal,
+                                float limit) {
     std::vector<Vec2> out;
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
@@ -39,8 +40,8 @@ void drawThroughPolygon(Surface surface, const Image& picture, const AffineTrans
     if (mask.empty()) return;
     compositor::rasterizePolygon(mask, polygon);
     surface.mask = &mask;
-    compositor::drawPicture(surface, {&picture, {0, 0, picture.width(), picture.height()}, 0}, m, {},
-                            TransformReuse::None);
+    compositor::drawPicture(surface, {&picture, {0, 0, picture.width(), picture.height()}, 0}, m,
+                            {}, TransformReuse::None);
 }
 
 // A linear ramp of black from `alphaFrom` at `from` to `alphaTo` at `to`, inside the polygon.
@@ -100,12 +101,14 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
     // Shadow the lifted page throws on what it reveals, darkest at the fold.
     const std::vector<Vec2> revealed = clipHalfPlane(screen, corner, inward * -1.0f, -fold);
     const float shadowWidth = std::min(fold, 0.08f * reach);
-    shadeThroughPolygon(surface, corner + inward * (fold - shadowWidth), corner + inward * fold, 0.0,
-                        0.45, revealed);
+    shadeThroughPolygon(surface, corner + inward * (fold - shadowWidth), corner + inward * fold,
+                        0.0, 0.45, revealed);
 
     // The page's back: the lifted part mirrored across the fold, pale, shaded at the bend.
-    const AffineTransform mirror{1 - 2 * inward.x * inward.x, -2 * inward.x * inward.y,
-                                 -2 * inward.x * inward.y,    1 - 2 * inward.y * inward.y,
+    const AffineTransform mirror{1 - 2 * inward.x * inward.x,
+                                 -2 * inward.x * inward.y,
+                                 -2 * inward.x * inward.y,
+                                 1 - 2 * inward.y * inward.y,
                                  2 * inward.x * (fold + inward.dot(corner)),
                                  2 * inward.y * (fold + inward.dot(corner))};
     std::vector<Vec2> back;
@@ -121,8 +124,8 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
             compositor::fillArea(pale, surface.clip, {250, 248, 240, 190});
         }
         const float bend = std::min(fold, 0.12f * reach);
-        shadeThroughPolygon(surface, corner + inward * fold, corner + inward * (fold + bend), 0.35, 0.0,
-                            back);
+        shadeThroughPolygon(surface, corner + inward * fold, corner + inward * (fold + bend), 0.35,
+                            0.0, back);
     }
 }
 
@@ -134,8 +137,9 @@ void paintFade(Renderer& renderer, TransitionFade& transition) {
     const float amount = first ? progress * 2 : (1 - progress) * 2;
     const Color3B c = transition.getColor();
     Surface surface = renderer.currentSurface();
-    compositor::fillArea(surface, surface.clip,
-                         {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))});
+    compositor::fillArea(
+        surface, surface.clip,
+        {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))});
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "framework/components/DragFall.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/Frame.h"
 #include "framework/components/LQRect.h"
@@ -19,6 +19,11 @@ namespace {
 void setOwnOpacity(kt::Node* node, uint8_t opacity) {
     node->setCascadeOpacityEnabled(false);
     node->setOpacity(opacity);
+}
+
+// The falling stream: the "particle" child when it is a particle system.
+kt::ParticleSystem* streamOf(kt::Node* owner) {
+    return owner ? dynamic_cast<kt::ParticleSystem*>(owner->getChildByName("particle")) : nullptr;
 }
 
 }  // namespace
@@ -215,6 +220,12 @@ void DragFall::hidePouring() {
     pouringPicture->setOpacity(0);
 }
 
-// Not wired yet: the "particle" stream needs the engine's particle systems.
-void DragFall::startParticles() {}
-void DragFall::stopParticles() {}
+void DragFall::startParticles() {
+    kt::ParticleSystem* particle = streamOf(getOwner());
+    if (particle && !particle->isActive()) particle->resetSystem();
+}
+
+void DragFall::stopParticles() {
+    kt::ParticleSystem* particle = streamOf(getOwner());
+    if (particle && particle->isActive()) particle->stopSystem();
+}

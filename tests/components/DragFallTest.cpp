@@ -4,6 +4,9 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/Device.h"
+#include "engine/render/Image.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/AudioComponent.h"
 #include "engine/scenefile/Frame.h"
@@ -34,6 +37,12 @@ protected:
         sound->setFile("sounds/pour.mp3");
         sound->setLoop(true);
         soundNode->addComponent(sound);
+        stream = kt::ParticleSystem::createWithConfig(kt::ParticleConfig{},
+                                                      kt::Texture::create(kt::Image(4, 4)));
+        ASSERT_NE(stream, nullptr);
+        stream->setName("particle");
+        stream->stopSystem();
+        bottle->addChild(stream);
         timeline = kt::ActionTimeline::create();
         timeline->addAnimationInfo({"pouring", 10, 20});
         timeline->addAnimationInfo({"pourEnd", 30, 40});
@@ -73,6 +82,7 @@ protected:
     kt::Harness& harness() const { return app->getHarness(); }
 
     kt::Node* bottle = nullptr;
+    kt::ParticleSystem* stream = nullptr;
     kt::ActionTimeline* timeline = nullptr;
     EventRecorder recorder;
 };
@@ -95,6 +105,7 @@ TEST_F(DragFallTest, OneMoveIntoTheTargetLocksThePourWhileTheFingerIsDown) {
     harness().stepFrame();
     EXPECT_NE(bottle->getPosition(), (kt::Vec2{100, 100}));
     harness().touchUp(0, {100, 100});
+    EXPECT_FALSE(stream->isActive()) << "not before it is in its pose";
     harness().step(0.45);
     EXPECT_EQ(bottle->getPosition(), (kt::Vec2{500, 520})) << "into the editor's pouring pose";
     EXPECT_EQ(recorder.keys(), (Keys{"FallThingstartFall"}));
@@ -104,8 +115,10 @@ TEST_F(DragFallTest, OneMoveIntoTheTargetLocksThePourWhileTheFingerIsDown) {
     EXPECT_FLOAT_EQ(bottle->getChildByName("inner")->getScaleX(), 0.7f);
     EXPECT_FLOAT_EQ(bottle->getChildByName("inner")->getScaleY(), 0.5f);
     EXPECT_EQ(audioKinds().back(), "play-effect");
+    EXPECT_TRUE(stream->isActive()) << "the stream falls";
 
     fall->dispatcherEvent(FallThingfallEnd);  // the screen ends the pour
+    EXPECT_FALSE(stream->isActive());
     EXPECT_EQ(audioKinds().back(), "stop-effect");
     EXPECT_EQ(fall->getSoundId(), -1);
 }

@@ -15,7 +15,9 @@ class ClippingTest : public RenderFixture {
 public:
     // 50 x 10 stencil whose alpha climbs by 5 per column (alpha 0..245).
     kt::Sprite* rampStencil() {
-        writePicture("ramp.png", 50, 10, [](int x, int) { return Color4B{255, 255, 255, uint8_t(x * 5)}; });
+        writePicture("ramp.png", 50, 10, [](int x, int) {
+            return Color4B{255, 255, 255, uint8_t(x * 5)};
+        });
         kt::Sprite* stencil = kt::Sprite::create("ramp.png");
         stencil->setAnchorPoint({0, 0});
         return stencil;
@@ -33,11 +35,9 @@ TEST_F(ClippingTest, ContentShowsWhereStencilAlphaIsAboveTheThreshold) {
         bool inverted;
         int firstShownColumn, lastShownColumn;  // of the 50, inclusive; -1 = none
     } cases[] = {
-        {0.5f, false, 26, 49},   // alpha > 127.5: 26 * 5 = 130
-        {0.5f, true, 0, 25},
-        {0.05f, false, 3, 49},   // alpha > 12.75: 3 * 5 = 15
-        {0.05f, true, 0, 2},
-        {1.0f, false, 0, 49},    // the stencil's whole rectangle
+        {0.5f, false, 26, 49},                         // alpha > 127.5: 26 * 5 = 130
+        {0.5f, true, 0, 25},   {0.05f, false, 3, 49},  // alpha > 12.75: 3 * 5 = 15
+        {0.05f, true, 0, 2},   {1.0f, false, 0, 49},   // the stencil's whole rectangle
         {1.0f, true, -1, -1},
     };
     for (const Case& c : cases) {
@@ -52,8 +52,8 @@ TEST_F(ClippingTest, ContentShowsWhereStencilAlphaIsAboveTheThreshold) {
         for (int column = 0; column < 50; ++column) {
             const bool shown = column >= c.firstShownColumn && column <= c.lastShownColumn;
             const Color4B pixel = at(frame, 20.5f + column, 45);
-            EXPECT_EQ(pixel, shown ? kGreen : kBlack)
-                << "threshold " << c.threshold << " inverted " << c.inverted << " column " << column;
+            EXPECT_EQ(pixel, shown ? kGreen : kBlack) << "threshold " << c.threshold << " inverted "
+                                                      << c.inverted << " column " << column;
         }
     }
 }
@@ -71,7 +71,8 @@ TEST_F(ClippingTest, StencilSubtreeAndNesting) {
     }
     kt::ClippingNode* outer = kt::ClippingNode::create(outerStencil);
     outer->setAlphaThreshold(0.5f);
-    kt::Sprite* innerStencil = kt::Sprite::create(writeSolid("bar.png", 50, 20, {255, 255, 255, 255}));
+    kt::Sprite* innerStencil =
+        kt::Sprite::create(writeSolid("bar.png", 50, 20, {255, 255, 255, 255}));
     innerStencil->setAnchorPoint({0, 0});
     innerStencil->setPosition(20, 40);
     kt::ClippingNode* inner = kt::ClippingNode::create(innerStencil);

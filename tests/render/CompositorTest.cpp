@@ -84,7 +84,10 @@ TEST(Compositor, EachBlendFunctionMatchesItsEquation) {
         {"straight-alpha normal", BlendFunc::alphaNonPremultiplied(), 1, 1 - sa},
         {"additive", BlendFunc::additive(), 1, 1},
         {"one/one", {BlendFactor::ONE, BlendFactor::ONE}, 1, 1},
-        {"sparkle", {BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}, 1 - sa, 1 - sa},
+        {"sparkle",
+         {BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA},
+         1 - sa,
+         1 - sa},
         {"erase", {BlendFactor::ZERO, BlendFactor::ONE_MINUS_SRC_ALPHA}, 0, 1 - sa},
     };
     for (const Case& c : cases) {
@@ -101,11 +104,12 @@ TEST(Compositor, EachBlendFunctionMatchesItsEquation) {
 }
 
 TEST(Compositor, BilinearScaleAndQuarterTurn) {
-    // 4x3: left half red, right half green; drawn 4x larger and turned a quarter clockwise on screen
-    // (y down), left ends on top.
+    // 4x3: left half red, right half green; drawn 4x larger and turned a quarter clockwise on
+    // screen (y down), left ends on top.
     Image picture(4, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) picture.setPixel(x, y, x < 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255});
+        for (int x = 0; x < 4; ++x)
+            picture.setPixel(x, y, x < 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255});
     Image target(20, 20);
     Surface surface = Surface::of(target);
     // picture (u, v) -> screen (14 - 4 v, 2 + 4 u): u runs down the screen, the middle row
@@ -127,7 +131,8 @@ TEST(Compositor, KeptTransformedPictureMatchesADirectDraw) {
     compositor::purgeTransformCache();
     Image picture(16, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) picture.setPixel(x, y, {uint8_t(x * 15), uint8_t(y * 30), 90, 255});
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, {uint8_t(x * 15), uint8_t(y * 30), 90, 255});
     AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(33),
                                                 AffineTransform::scaling(1.7f, 1.7f));
     m.tx = 20.25f;

@@ -17,7 +17,11 @@ Image makeTestPicture() {
     Image image(5, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            image.setPixel(x, y, {uint8_t(40 * x), uint8_t(80 * y), 200, uint8_t(y == 0 ? 255 : y == 1 ? 128 : 0)});
+            image.setPixel(x, y,
+                           {uint8_t(40 * x), uint8_t(80 * y), 200,
+                            uint8_t(y == 0   ? 255
+                                    : y == 1 ? 128
+                                             : 0)});
     return image;
 }
 
@@ -37,7 +41,8 @@ TEST(ImageFile, PngRoundTripKeepsColourAndAlpha) {
     ASSERT_EQ(loaded.width(), 5);
     ASSERT_EQ(loaded.height(), 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(loaded.pixel(x, y), original.pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(loaded.pixel(x, y), original.pixel(x, y)) << x << "," << y;
     // Rows stay top to bottom: the opaque row is the first.
     EXPECT_EQ(loaded.getPixel(4, 0), (Color4B{160, 0, 200, 255}));
     EXPECT_EQ(loaded.getPixel(0, 2).a, 0);

@@ -48,8 +48,9 @@ TEST_F(LabelTest, DrawsTextInItsColourInsideItsBox) {
 }
 
 TEST_F(LabelTest, WrapsLinesAndAlignsThemInTheBox) {
-    kt::Label* label = kt::Label::createWithTTF("one two three four", kFont, 12, {50, 90},
-                                                kt::TextHAlignment::RIGHT, kt::TextVAlignment::BOTTOM);
+    kt::Label* label =
+        kt::Label::createWithTTF("one two three four", kFont, 12, {50, 90},
+                                 kt::TextHAlignment::RIGHT, kt::TextVAlignment::BOTTOM);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize(), kt::Size(50, 90));
     EXPECT_GE(label->getLineCount(), 2);
@@ -86,7 +87,8 @@ TEST_F(LabelTest, TextStaysSharpOnAScaledUpFrame) {
     useFrame(200, 200);
     kt::Label* label = kt::Label::createWithTTF("l", kFont, 20);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getTexture()->getPixelsHigh(), int(std::ceil(label->getContentSize().height * 2)));
+    EXPECT_EQ(label->getTexture()->getPixelsHigh(),
+              int(std::ceil(label->getContentSize().height * 2)));
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ public:
         writeSolid("dot.png", 8, 8, {255, 255, 255, 255});
     }
     static void run(float seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) kt::Director::getInstance()->step(1 / 60.0f);
+        for (int i = 0; i < int(seconds * 60 + 0.5f); ++i)
+            kt::Director::getInstance()->step(1 / 60.0f);
     }
     kt::Scene* running() {
         kt::Scene* scene = newScene();
@@ -28,27 +29,30 @@ public:
 };
 
 TEST_F(ParticleTest, ReaderTakesEveryKey) {
-    const std::optional<kt::ParticleConfig> c = kt::parseParticleConfig(particleFile(
-        "<key>emitterMode</key><string>radius</string>"
-        "<key>positionType</key><string>grouped</string>"
-        "<key>blendSource</key><string>ONE_MINUS_SRC_ALPHA</string>"
-        "<key>blendDestination</key><string>ONE_MINUS_SRC_ALPHA</string>"
-        "<key>emissionRate</key><real>25</real><key>duration</key><real>-1</real>"
-        "<key>life</key><real>1.5</real><key>lifeVariance</key><real>0.5</real>"
-        "<key>angle</key><real>45</real><key>angleVariance</key><real>10</real>"
-        "<key>positionVariance</key><array><real>3</real><real>4</real></array>"
-        "<key>startSize</key><real>10</real><key>endSize</key><real>-1</real>"
-        "<key>startColor</key><array><real>1</real><real>0.5</real><real>0</real><real>1</real></array>"
-        "<key>gravity</key><array><real>0</real><real>-100</real></array>"
-        "<key>startRadius</key><real>40</real><key>endRadius</key><real>0</real>"
-        "<key>rotatePerSecond</key><real>90</real><key>rotationIsDirection</key><true/>"),
+    const std::optional<kt::ParticleConfig> c = kt::parseParticleConfig(
+        particleFile(
+            "<key>emitterMode</key><string>radius</string>"
+            "<key>positionType</key><string>grouped</string>"
+            "<key>blendSource</key><string>ONE_MINUS_SRC_ALPHA</string>"
+            "<key>blendDestination</key><string>ONE_MINUS_SRC_ALPHA</string>"
+            "<key>emissionRate</key><real>25</real><key>duration</key><real>-1</real>"
+            "<key>life</key><real>1.5</real><key>lifeVariance</key><real>0.5</real>"
+            "<key>angle</key><real>45</real><key>angleVariance</key><real>10</real>"
+            "<key>positionVariance</key><array><real>3</real><real>4</real></array>"
+            "<key>startSize</key><real>10</real><key>endSize</key><real>-1</real>"
+            "<key>startColor</key><array><real>1</real><real>0.5</real><real>0</real><real>1</"
+            "real></array>"
+            "<key>gravity</key><array><real>0</real><real>-100</real></array>"
+            "<key>startRadius</key><real>40</real><key>endRadius</key><real>0</real>"
+            "<key>rotatePerSecond</key><real>90</real><key>rotationIsDirection</key><true/>"),
         "test");
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->texture, "dot.png");
     EXPECT_EQ(c->totalParticles, 50);
     EXPECT_EQ(c->mode, kt::ParticleConfig::Mode::Radius);
     EXPECT_EQ(c->positionType, kt::ParticleConfig::PositionType::Grouped);
-    EXPECT_EQ(c->blend, (kt::BlendFunc{kt::BlendFactor::ONE_MINUS_SRC_ALPHA, kt::BlendFactor::ONE_MINUS_SRC_ALPHA}));
+    EXPECT_EQ(c->blend, (kt::BlendFunc{kt::BlendFactor::ONE_MINUS_SRC_ALPHA,
+                                       kt::BlendFactor::ONE_MINUS_SRC_ALPHA}));
     EXPECT_EQ(c->emissionRate, 25);
     EXPECT_EQ(c->duration, kt::ParticleConfig::kInfinite);
     EXPECT_EQ(c->positionVariance, kt::Vec2(3, 4));
@@ -68,13 +72,19 @@ TEST_F(ParticleTest, BadFilesLogOneLineNamingTheFileAndGiveNoSystem) {
     } cases[] = {
         {"truncated.plist", good.substr(0, good.size() / 2)},
         {"notxml.plist", "{\"texture\": \"dot.png\"}"},
-        {"notexture.plist", "<plist><dict><key>totalParticles</key><integer>5</integer></dict></plist>"},
+        {"notexture.plist",
+         "<plist><dict><key>totalParticles</key><integer>5</integer></dict></plist>"},
         {"nototal.plist", "<plist><dict><key>texture</key><string>dot.png</string></dict></plist>"},
         {"badnumber.plist", particleFile("<key>life</key><string>long</string>")},
-        {"badcolour.plist", particleFile("<key>startColor</key><array><real>2</real><real>0</real><real>0</real><real>1</real></array>")},
+        {"badcolour.plist", particleFile("<key>startColor</key><array><real>2</real><real>0</"
+                                         "real><real>0</real><real>1</real></array>")},
         {"badmode.plist", particleFile("<key>emitterMode</key><string>sideways</string>")},
-        {"toomany.plist", "<plist><dict><key>texture</key><string>dot.png</string><key>totalParticles</key><integer>99999999</integer></dict></plist>"},
-        {"nopicture.plist", "<plist><dict><key>texture</key><string>absent.png</string><key>totalParticles</key><integer>5</integer></dict></plist>"},
+        {"toomany.plist",
+         "<plist><dict><key>texture</key><string>dot.png</string><key>totalParticles</"
+         "key><integer>99999999</integer></dict></plist>"},
+        {"nopicture.plist",
+         "<plist><dict><key>texture</key><string>absent.png</string><key>totalParticles</"
+         "key><integer>5</integer></dict></plist>"},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.content);
@@ -90,8 +100,9 @@ TEST_F(ParticleTest, BadFilesLogOneLineNamingTheFileAndGiveNoSystem) {
 }
 
 TEST_F(ParticleTest, EmitsAtItsRateStopsAndRestarts) {
-    folder.write("burst.plist", particleFile("<key>emissionRate</key><real>30</real>"
-                                             "<key>life</key><real>10</real><key>duration</key><real>1</real>"));
+    folder.write("burst.plist",
+                 particleFile("<key>emissionRate</key><real>30</real>"
+                              "<key>life</key><real>10</real><key>duration</key><real>1</real>"));
     kt::Scene* scene = running();
     kt::ParticleSystem* system = kt::ParticleSystem::create("burst.plist");
     ASSERT_NE(system, nullptr);
@@ -114,8 +125,10 @@ TEST_F(ParticleTest, EmitsAtItsRateStopsAndRestarts) {
 }
 
 TEST_F(ParticleTest, ParticlesDieAndTheSystemCanRemoveItself) {
-    folder.write("short.plist", particleFile("<key>emissionRate</key><real>60</real>"
-                                             "<key>life</key><real>0.25</real><key>duration</key><real>0.2</real>"));
+    folder.write(
+        "short.plist",
+        particleFile("<key>emissionRate</key><real>60</real>"
+                     "<key>life</key><real>0.25</real><key>duration</key><real>0.2</real>"));
     kt::Scene* scene = running();
     kt::RefPtr<kt::ParticleSystem> system = kt::ParticleSystem::create("short.plist");
     system->setAutoRemoveOnFinish(true);
@@ -129,15 +142,21 @@ TEST_F(ParticleTest, ParticlesDieAndTheSystemCanRemoveItself) {
 
 TEST_F(ParticleTest, PositionTypesDecideWhoParticlesFollow) {
     // Particles that stand still where they are born, one per emission.
-    const std::string still = "<key>emissionRate</key><real>1000</real><key>life</key><real>100</real>"
-                              "<key>startSize</key><real>4</real><key>endSize</key><real>-1</real>";
-    folder.write("free.plist", particleFile(still + "<key>positionType</key><string>free</string>"));
-    folder.write("relative.plist", particleFile(still + "<key>positionType</key><string>relative</string>"));
-    folder.write("grouped.plist", particleFile(still + "<key>positionType</key><string>grouped</string>"));
+    const std::string still =
+        "<key>emissionRate</key><real>1000</real><key>life</key><real>100</real>"
+        "<key>startSize</key><real>4</real><key>endSize</key><real>-1</real>";
+    folder.write("free.plist",
+                 particleFile(still + "<key>positionType</key><string>free</string>"));
+    folder.write("relative.plist",
+                 particleFile(still + "<key>positionType</key><string>relative</string>"));
+    folder.write("grouped.plist",
+                 particleFile(still + "<key>positionType</key><string>grouped</string>"));
     struct Case {
         const char* file;
         bool followsEmitter, followsParent;
-    } cases[] = {{"free.plist", false, false}, {"relative.plist", false, true}, {"grouped.plist", true, true}};
+    } cases[] = {{"free.plist", false, false},
+                 {"relative.plist", false, true},
+                 {"grouped.plist", true, true}};
     for (const Case& c : cases) {
         kt::Director::getInstance()->reset();
         useFrame(100, 100);

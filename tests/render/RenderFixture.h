@@ -42,7 +42,7 @@ public:
     void useFrame(int w, int h, float designW = 100, float designH = 100) {
         kt::Director::getInstance()->setFrameSize(float(w), float(h));
         kt::Director::getInstance()->setDesignResolutionSize(designW, designH,
-                                                              kt::ResolutionPolicy::NO_BORDER);
+                                                             kt::ResolutionPolicy::NO_BORDER);
         ASSERT_TRUE(renderer.init(w, h));
     }
 

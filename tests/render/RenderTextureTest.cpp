@@ -1,6 +1,5 @@
-#include "engine/render/RenderTexture.h"
-
 #include "engine/render/LayerColor.h"
+#include "engine/render/RenderTexture.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {

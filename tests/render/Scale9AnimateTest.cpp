@@ -16,9 +16,8 @@ class Scale9AnimateTest : public RenderFixture {};
 
 TEST_F(Scale9AnimateTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
     // 12 x 12: a 4-pixel red frame around a green centre.
-    writePicture("panel.png", 12, 12, [](int x, int y) {
-        return (x < 4 || x >= 8 || y < 4 || y >= 8) ? kRed : kGreen;
-    });
+    writePicture("panel.png", 12, 12,
+                 [](int x, int y) { return (x < 4 || x >= 8 || y < 4 || y >= 8) ? kRed : kGreen; });
     kt::Scale9Sprite* panel = kt::Scale9Sprite::create("panel.png", kt::Rect(4, 4, 4, 4));
     ASSERT_NE(panel, nullptr);
     panel->setPreferredSize({60, 40});
@@ -50,7 +49,8 @@ TEST_F(Scale9AnimateTest, AnimateShowsEachFrameInTurn) {
     writeSolid("g.png", 4, 4, kGreen);
     writeSolid("b.png", 4, 4, kBlue);
     kt::Animation* animation = kt::Animation::create();
-    for (const char* file : {"r.png", "g.png", "b.png"}) ASSERT_TRUE(animation->addSpriteFrameWithFile(file));
+    for (const char* file : {"r.png", "g.png", "b.png"})
+        ASSERT_TRUE(animation->addSpriteFrameWithFile(file));
     animation->setDelayPerUnit(0.1f);
     animation->setLoops(2);
     animation->setRestoreOriginalFrame(true);
@@ -73,7 +73,8 @@ TEST_F(Scale9AnimateTest, AnimateShowsEachFrameInTurn) {
         if (seen.empty() || seen.back() != shown()) seen.push_back(shown());
     }
     // r g b r g b, then back to the original frame.
-    const std::vector<Color4B> expected = {kRed, kGreen, kBlue, kRed, kGreen, kBlue, {9, 9, 9, 255}};
+    const std::vector<Color4B> expected = {kRed,   kGreen, kBlue,         kRed,
+                                           kGreen, kBlue,  {9, 9, 9, 255}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(sprite->getSpriteFrame(), original);
     kt::AnimationCache::getInstance()->removeAllAnimations();

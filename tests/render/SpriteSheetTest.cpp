@@ -21,7 +21,8 @@ std::string frameEntry(const std::string& name, const std::string& rect, const s
 std::string sheet(const std::string& frames, const std::string& picture = "sheet.png") {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-           "<key>textureFileName</key><string>" + picture + "</string></dict></dict></plist>";
+           "<key>textureFileName</key><string>" +
+           picture + "</string></dict></dict></plist>";
 }
 
 class SpriteSheetTest : public RenderFixture {
@@ -82,8 +83,9 @@ TEST_F(SpriteSheetTest, TrimmedFramesKeepTheirPlaceInTheOriginalPicture) {
 }
 
 TEST_F(SpriteSheetTest, UnusedFramesCanBeDropped) {
-    folder.write("sheet.plist", sheet(frameEntry("red.png", "{{0,0},{10,10}}", "{0,0}", "{10,10}") +
-                                      frameEntry("blue.png", "{{20,0},{20,10}}", "{0,0}", "{20,10}")));
+    folder.write("sheet.plist",
+                 sheet(frameEntry("red.png", "{{0,0},{10,10}}", "{0,0}", "{10,10}") +
+                       frameEntry("blue.png", "{{20,0},{20,10}}", "{0,0}", "{20,10}")));
     kt::SpriteFrameCache* cache = kt::SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("sheet.plist"));
     kt::RefPtr<kt::Sprite> user = kt::Sprite::createWithSpriteFrameName("red.png");
@@ -105,15 +107,19 @@ TEST_F(SpriteSheetTest, BadSheetsLogOneLineAndAddNothing) {
     } cases[] = {
         {"truncated.plist", sheet(good).substr(0, 120)},
         {"notxml.plist", "frames: none"},
-        {"noframes.plist", "<plist version=\"1.0\"><dict><key>x</key><integer>1</integer></dict></plist>"},
-        {"badrect.plist", sheet(good + frameEntry("bad.png", "{{0,0},{ten,10}}", "{0,0}", "{10,10}"))},
-        {"outside.plist", sheet(good + frameEntry("far.png", "{{35,0},{10,10}}", "{0,0}", "{10,10}"))},
+        {"noframes.plist",
+         "<plist version=\"1.0\"><dict><key>x</key><integer>1</integer></dict></plist>"},
+        {"badrect.plist",
+         sheet(good + frameEntry("bad.png", "{{0,0},{ten,10}}", "{0,0}", "{10,10}"))},
+        {"outside.plist",
+         sheet(good + frameEntry("far.png", "{{35,0},{10,10}}", "{0,0}", "{10,10}"))},
         {"nopicture.plist", sheet(good, "absent.png")},
     };
     for (const Case& c : cases) {
         folder.write(c.file, c.content);
         logLines.clear();
-        EXPECT_FALSE(kt::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file)) << c.file;
+        EXPECT_FALSE(kt::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(c.file))
+            << c.file;
         EXPECT_EQ(kt::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u) << c.file;
         ASSERT_FALSE(logLines.empty()) << c.file;
         EXPECT_NE(logLines.back().find(c.file), std::string::npos) << logLines.back();

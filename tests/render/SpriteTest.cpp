@@ -1,6 +1,5 @@
-#include "engine/render/Sprite.h"
-
 #include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -39,9 +38,9 @@ TEST_F(SpriteTest, QuarterTurnClockwiseTurnsTheRightSideDown) {
     sprite->setRotation(90);
     scene->addChild(sprite);
     const kt::Image& frame = renderer.renderScene(scene);
-    expectColour(at(frame, 50, 57), kRed);   // the left half is now on top
-    expectColour(at(frame, 50, 43), kBlue);  // the right half below
-    expectColour(at(frame, 57, 50), kBlack); // 10 wide now: x 45..55
+    expectColour(at(frame, 50, 57), kRed);    // the left half is now on top
+    expectColour(at(frame, 50, 43), kBlue);   // the right half below
+    expectColour(at(frame, 57, 50), kBlack);  // 10 wide now: x 45..55
     expectColour(at(frame, 50, 61), kBlack);
 }
 

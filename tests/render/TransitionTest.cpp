@@ -53,8 +53,8 @@ TEST_F(TransitionTest, PageTurnRevealsTheNewSceneFromTheLowerRightCorner) {
     director->step(1 / 60.0f);
     stepTo(0.4f);
     const kt::Image& frame = renderer.renderScene(director->getRunningScene());
-    EXPECT_EQ(at(frame, 99, 1), kBlue);   // the lifted corner shows the new scene
-    EXPECT_EQ(at(frame, 1, 99), kRed);    // the far corner is still the old page
+    EXPECT_EQ(at(frame, 99, 1), kBlue);  // the lifted corner shows the new scene
+    EXPECT_EQ(at(frame, 1, 99), kRed);   // the far corner is still the old page
     // The page's pale back lies folded over the old page.
     int pale = 0;
     for (int y = 0; y < 100; ++y)
