@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/files/FileUtils.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -227,6 +229,36 @@ BuiltNode buildAudio(const SceneProperties& properties) {
     return {node};
 }
 
+std::optional<ParticleSystem::PositionType> positionType(const SceneProperties& properties) {
+    auto name = properties.string("positionType");
+    if (!name) return std::nullopt;
+    if (*name == "free") return ParticleSystem::PositionType::Free;
+    if (*name == "relative") return ParticleSystem::PositionType::Relative;
+    if (*name == "grouped") return ParticleSystem::PositionType::Grouped;
+    properties.warn("unknown positionType \"" + *name + "\", the particle file's used");
+    return std::nullopt;
+}
+
+// A particle file that cannot be used gives a plain node of the same name, so lookups by
+// name still find it; the reason is one log line (ours for a missing file, the particle
+// reader's for a broken one).
+BuiltNode buildParticle(const SceneProperties& properties) {
+    auto file = properties.string("file");
+    ParticleSystem* system = nullptr;
+    if (!file || file->empty())
+        properties.warn("a Particle node without \"file\"; a plain node is used");
+    else if (!FileUtils::getInstance()->isFileExist(*file))
+        properties.warn("particle file \"" + *file + "\" not found; a plain node is used");
+    else
+        system = ParticleSystem::create(*file);
+    if (!system) return buildPlainNode(properties);
+    system->setAnchorPoint({0.5f, 0.5f});
+    if (auto type = positionType(properties)) system->setPositionType(*type);
+    // A system that waits is started by the code with resetSystem().
+    if (!properties.boolean("autoStart").value_or(true)) system->stopSystem();
+    return {system};
+}
+
 struct NodeType {
     std::string_view name;
     BuiltNode (*build)(const SceneProperties&);
@@ -236,7 +268,7 @@ constexpr NodeType kNodeTypes[] = {
     {"Node", buildPlainNode}, {"Sprite", buildSprite},         {"ImageView", buildImageView},
     {"Button", buildButton},  {"CheckBox", buildCheckBox},     {"Text", buildText},
     {"Panel", buildPanel},    {"ScrollView", buildScrollView}, {"ListView", buildListView},
-    {"Audio", buildAudio},
+    {"Particle", buildParticle}, {"Audio", buildAudio},
 };
 
 }  // namespace

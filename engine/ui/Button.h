@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
+#include "engine/render/Label.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/WidgetPicture.h"
 
@@ -35,19 +37,24 @@ public:
     void setCapInsets(const CapInsets& insets) { _capInsets = insets; }
     const CapInsets& getCapInsets() const { return _capInsets; }
 
-    void setTitleText(const std::string& text) { _titleText = text; }
+    // The title is centred on the button and wraps at its width; an empty text shows none.
+    void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return _titleText; }
-    void setTitleFontName(const std::string& font) { _titleFont = font; }
+    void setTitleFontName(const std::string& font);
     const std::string& getTitleFontName() const { return _titleFont; }
-    void setTitleFontSize(float size) { _titleFontSize = size; }
+    void setTitleFontSize(float size);
     float getTitleFontSize() const { return _titleFontSize; }
-    void setTitleColor(const Color3B& color) { _titleColor = color; }
+    void setTitleColor(const Color3B& color);
     const Color3B& getTitleColor() const { return _titleColor; }
+    // The label that draws the title; null without a title or while its font cannot be read.
+    Label* getTitleLabel() const { return _titleLabel.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     void fitToNormalPicture();
+    void updateTitle();
+    void drawTitle(Renderer& renderer, const AffineTransform& nodeToWorld);
 
     WidgetPicture _normal, _pressed, _disabled;
     bool _scale9 = false;
@@ -56,6 +63,8 @@ private:
     std::string _titleFont = "fonts/ComicNeue-Bold.otf";
     float _titleFontSize = 24;
     Color3B _titleColor = Color3B::white();
+    RefPtr<Label> _titleLabel;
+    std::string _titleLabelFont;  // the font _titleLabel was made with
 };
 
 }  // namespace kt::ui

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-// Scene files written into a fresh folder that is the asset root for the test, a running
-// scene to put trees in, the silent audio backend and a capture of every log line.
+// Scene files written into a fresh folder that is the asset root for the test (the game's
+// font in it), a running scene to put trees in, the silent audio backend and a capture of
+// every log line.
 class SceneFileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +28,9 @@ protected:
             ("kt_scenefile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(folder / "fonts");
+        // The game's font where the runtime tree keeps it, so texts build without a log line.
+        std::filesystem::copy_file(kSystemFont, folder / "fonts" / "ComicNeue-Bold.otf");
         files->setAssetRoot(folder.string());
         audio = &kt::AudioEngine::getInstance().useSilentBackend();
         kt::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
@@ -63,6 +66,9 @@ protected:
     }
 
     static constexpr float kDt = 1.0f / 60;
+    // From the Debian package scripts/setup installs (fonts-comic-neue).
+    static constexpr const char* kSystemFont =
+        "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
     kt::Director* director = kt::Director::getInstance();
     kt::FileUtils* files = kt::FileUtils::getInstance();
     kt::SilentAudioBackend* audio = nullptr;

@@ -116,7 +116,8 @@ TYPES = {
     "Panel": {**WIDGET, **PANEL},
     "ScrollView": {**WIDGET, **SCROLL},
     "ListView": {**WIDGET, **SCROLL, "itemMargin": is_number},
-    "Particle": {"file": nonempty_string},
+    "Particle": {"file": nonempty_string,
+                 "positionType": one_of("free", "relative", "grouped"), "autoStart": boolean},
     "Audio": {"file": nonempty_string, "loop": boolean, "volume": unit},
 }
 REQUIRED = {"Sprite": ["image"], "ImageView": ["image"], "Button": ["normal"],
