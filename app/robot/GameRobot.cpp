@@ -73,7 +73,7 @@ kt::Vec2 GameRobot::centreOf(const kt::Node* node) const {
 
 void GameRobot::shot(const std::string& label) {
     if (_shotsPath.empty()) return;
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%02d", ++_shotNumber);
     std::string name = std::string(number) + "-" + currentScreen();
     if (!label.empty()) name += "-" + label;
