@@ -1,0 +1,69 @@
+// The robot player on the real game, from launch: the same run as
+// `vantorel --headless --autoplay popcorn --shots DIR --trace`.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "app/robot/RobotPlayers.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Harness.h"
+#include "engine/platform/RobotPlayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
+    const fs::path shots = fs::path(::testing::TempDir()) / "popcorn-robot-shots";
+    fs::remove_all(shots);
+    registerRobotPlayers();
+
+    AppDelegate delegate;
+    kt::LaunchOptions options;
+    options.headless = true;
+    options.seed = 11;
+    kt::Application app(delegate, options);
+    ASSERT_TRUE(app.launch());
+    auto robot = kt::createRobotPlayer("popcorn");
+    ASSERT_NE(robot, nullptr);
+    kt::Harness& harness = app.getHarness();
+    EXPECT_TRUE(robot->play(harness, shots.string()));
+
+    const std::vector<std::string> expected{"screen LoadingLayer", "screen HomeLayer",
+                                            "screen ChooseLayer", "screen PopcornStripCorn"};
+    EXPECT_EQ(harness.getTraceFacts("screen "), expected);
+
+    // Every kernel rubbed off is in the bowl.
+    int kernels = 0;
+    if (kt::Node* bowl = harness.findNode("bowl"))
+        for (kt::Node* child : bowl->getChildren())
+            kernels += dynamic_cast<kt::Sprite*>(child) && kt::PhysicsBody::getBody(child);
+    EXPECT_EQ(kernels, 57);
+
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(shots))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_GE(written.size(), 4u);
+    EXPECT_EQ(written[0], "01-LoadingLayer.png");
+    EXPECT_EQ(written[1], "02-HomeLayer.png");
+    EXPECT_EQ(written[2], "03-ChooseLayer.png");
+    EXPECT_EQ(written[3], "04-PopcornStripCorn.png");
+    EXPECT_EQ(written.back().substr(2), "-PopcornStripCorn-finale.png");
+    // Numbered in order, none missing.
+    for (std::size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ(std::stoi(written[i].substr(0, 2)), static_cast<int>(i + 1)) << written[i];
+
+    app.shutdown();
+    kt::Director::getInstance()->reset();
+}
+
+}  // namespace
