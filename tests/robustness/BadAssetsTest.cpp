@@ -2,13 +2,13 @@
 // say which file is bad in one log line, reach the home screen and answer the back key there.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace {
 
 // The scene files read from launch to the home screen's exit question, in that order.
 const char* const kScenesOnTheWayHome[] = {"loading/LoadingLayer.csb", "HomeLayer.csb",
-                                            "popLayer/pop_yesno.csb"};
+                                           "popLayer/pop_yesno.csb"};
 // Played by the loading screen as the food flies in.
 const char* const kLoadingSound = "sound/general/ingredients_fly_in.mp3";
 
@@ -133,6 +133,11 @@ const Damage kDamages[] = {
          return particles.front();
      }},
 };
+
+// Test names and messages show the case, not its bytes.
+void PrintTo(const Damage& value, std::ostream* out) {
+    *out << value.kind;
+}
 
 class BadAssetsTest : public ::testing::TestWithParam<Damage> {};
 
