@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
+#include "framework/SoundPlayer.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
@@ -18,6 +19,7 @@
 
 bool AppDelegate::applicationDidFinishLaunching() {
     registerGameClasses();
+    SoundPlayer::getInstance()->forgetMusic();
     // The platform layer hands its object over before the game first asks for it.
     if (!SystemFunctionManager::getInstance()->getPlatformObject())
         SystemFunctionManager::getInstance()->setPlatformObject(std::make_unique<DesktopPlatform>());

@@ -129,7 +129,10 @@ void BaseStepLayer::onEnter() {
 void BaseStepLayer::onEnterTransitionDidFinish() {
     kt::Node::onEnterTransitionDidFinish();
     kt::TextureCache::getInstance()->removeUnusedTextures();
-    NodeHelper::visitAllNode(kt::Director::getInstance()->getRunningScene(), [](kt::Node* node) {
+    // This screen's scene: while the entry transition ends the director may still be
+    // running the transition scene.
+    kt::Node* scene = getScene();
+    NodeHelper::visitAllNode(scene ? scene : kt::Director::getInstance()->getRunningScene(), [](kt::Node* node) {
         if (node->getName() != "btn_more") return;
         node->setScale(0);
         node->setVisible(false);

@@ -18,6 +18,8 @@ public:
     void playBackGroundMusic(const std::string& path);
 
     const std::string& getCurrentMusic() const { return _currentMusic; }
+    // A fresh launch (the app's start-up, or a test launching it again): no track is going.
+    void forgetMusic() { _currentMusic.clear(); }
 
 private:
     std::string _currentMusic;

@@ -1,10 +1,7 @@
 #include "game/HomeLayer.h"
 
 #include "engine/actions/Actions.h"
-#if __has_include("engine/render/ParticleSystem.h")
 #include "engine/render/ParticleSystem.h"
-#define HOME_HAS_PARTICLES 1
-#endif
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -27,11 +24,9 @@ bool HomeLayer::init() {
     if (addStudioLayer("HomeLayer.csb")) {
         for (const char* name : {"logo", "btn_play", "btn_more", "food0"})
             if (kt::Node* node = studioLayer->getNodeByName(name)) node->setVisible(false);
-#ifdef HOME_HAS_PARTICLES
         for (const char* name : {"particle", "popcornparticle"})
             if (auto* particle = dynamic_cast<kt::ParticleSystem*>(studioLayer->getNodeByName(name)))
                 particle->stopSystem();
-#endif
     }
     privacyPage = GAME_PRIVACY_URL;
     return true;
@@ -97,10 +92,8 @@ void HomeLayer::twirlInPlay() {
 }
 
 void HomeLayer::restartParticle(const char* name) {
-#ifdef HOME_HAS_PARTICLES
     if (auto* particle = dynamic_cast<kt::ParticleSystem*>(studioLayer->getNodeByName(name)))
         particle->resetSystem();
-#endif
 }
 
 void HomeLayer::onExitTransitionDidStart() { BaseHomeLayer::onExitTransitionDidStart(); }

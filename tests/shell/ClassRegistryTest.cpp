@@ -1,0 +1,43 @@
+#include "SceneFiles.h"
+#include "ShellFixture.h"
+#include "app/GameClasses.h"
+#include "framework/BaseStepLayer.h"
+#include "framework/DynObject.h"
+#include "framework/StudioLayer.h"
+#include "game/ChooseLayer.h"
+
+namespace {
+
+DynObject* impostor() { return nullptr; }
+
+class ClassRegistryTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        registerGameClasses();
+    }
+    SceneFiles files;
+};
+
+TEST_F(ClassRegistryTest, ScreensAreMadeByNameAndTheFirstRegistrationWins) {
+    // Screens created directly are not in the registry.
+    EXPECT_EQ(DynObject::createDynObject("HomeLayer"), nullptr);
+    EXPECT_EQ(DynObject::createDynObject("LoadingLayer"), nullptr);
+    EXPECT_EQ(DynObject::createDynObject("NoSuchScreen"), nullptr);
+
+    auto* choice = dynamic_cast<BaseStepLayer*>(DynObject::createDynObject("ChooseLayer"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->getClassInfo(), &ChooseLayer::_classInfo);
+    ASSERT_NE(choice->getStudioLayer(), nullptr);
+    EXPECT_NE(choice->getStudioLayer()->getNodeByName("Popcorn"), nullptr);
+    EXPECT_EQ(choice->getPromptHand(), choice->getStudioLayer()->getNodeByName("finger"));
+
+    // A second record under a taken name changes nothing; a null record is ignored.
+    static DynClassInfo second("ChooseLayer", &impostor);
+    Register(&second);
+    Register(nullptr);
+    EXPECT_NE(dynamic_cast<ChooseLayer*>(DynObject::createDynObject("ChooseLayer")), nullptr);
+    EXPECT_NE(dynamic_cast<StudioLayer*>(DynObject::createDynObject("StudioLayer")), nullptr);
+}
+
+}  // namespace
