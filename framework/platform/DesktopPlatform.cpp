@@ -34,7 +34,9 @@ DesktopPlatform::~DesktopPlatform() {
 
 void DesktopPlatform::cacheMoreGame() {}
 
-void DesktopPlatform::showMoreGame() { kt::log("more games: there is no store on the desktop"); }
+void DesktopPlatform::showMoreGame() {
+    kt::log("more games: there is no store on the desktop");
+}
 
 void DesktopPlatform::openUrl(const std::string& url) {
     // Only web addresses: anything else could make xdg-open start some other handler.

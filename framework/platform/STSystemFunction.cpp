@@ -2,9 +2,13 @@
 
 #include "framework/platform/SystemFunctionManager.h"
 
-void STSystemFunction::cacheMoreGame() { SystemFunctionManager::getInstance()->cacheMoreGame(); }
+void STSystemFunction::cacheMoreGame() {
+    SystemFunctionManager::getInstance()->cacheMoreGame();
+}
 
-void STSystemFunction::showMoreGame() { SystemFunctionManager::getInstance()->showMoreGame(); }
+void STSystemFunction::showMoreGame() {
+    SystemFunctionManager::getInstance()->showMoreGame();
+}
 
 void STSystemFunction::openUrl(const std::string& url) {
     SystemFunctionManager::getInstance()->openUrl(url);
