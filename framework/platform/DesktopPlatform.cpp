@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "framework/platform/ProcessLauncher.h"
@@ -97,5 +97,6 @@ void DesktopPlatform::requestRuntimePermissions(int requestCode, int64_t permiss
 }
 
 void DesktopPlatform::setMultTouch(bool enabled) {
-    kt::Director::getInstance()->getEventDispatcher()->setMultipleTouchEnabled(enabled);
+    // The runner's switch: the window's second finger (and real touch screens) follow it.
+    kt::Application::setMultipleTouchEnabled(enabled);
 }

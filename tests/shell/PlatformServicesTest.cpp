@@ -8,6 +8,8 @@
 #include "ShellFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/EventMotionCotrol.h"
 #include "framework/platform/RuntimePermissionManager.h"
@@ -212,6 +214,39 @@ TEST_F(PlatformServicesTest, MoreGamesAndAssetCountsOnTheDesktop) {
     EXPECT_TRUE(logLines.empty());
     bridge.showMoreGame();
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(PlatformServicesTest, AlbumSaveWritesAJpegThenTellsTheGallery) {
+    TempDir root;
+    ScopedEnv storage("GAME_STORAGE_ROOT", root.path.string());
+    kt::Image picture(8, 6);
+    picture.fill({255, 140, 192, 255});
+    std::vector<std::string> order;
+    STSystemFunction().saveToAlbum(
+        picture,
+        [&](bool written) {
+            order.push_back(written ? "written" : "failed");
+            EXPECT_TRUE(logLines.empty());  // the gallery hears of it afterwards
+        },
+        "Vantorel");
+    ASSERT_EQ(order, std::vector<std::string>{"written"});
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(root.path / "Vantorel"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    EXPECT_EQ(kt::loadImageFile(saved[0].string()).width(), 8);
+    EXPECT_EQ(logLines, std::vector<std::string>{"gallery: saved " + saved[0].string()});
+
+    // A storage root that cannot hold folders: the callback hears "no", the gallery nothing.
+    std::ofstream(root.path / "file") << "x";
+    ScopedEnv blocked("GAME_STORAGE_ROOT", (root.path / "file").string());
+    logLines.clear();
+    STSystemFunction().saveToAlbum(
+        picture, [&](bool written) { order.push_back(written ? "written" : "failed"); },
+        "Vantorel");
+    EXPECT_EQ(order.back(), "failed");
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(PlatformServicesTest, MultiTouchSwitchReachesTheDispatcher) {
