@@ -34,16 +34,23 @@ constexpr double kLongestFrame = 0.1;
 std::string audioFact(const AudioRequest& request) {
     const std::string missing = request.fullPath.empty() ? " missing" : "";
     switch (request.kind) {
-    case AudioRequestKind::PlayMusic: return "music " + request.path + missing;
-    case AudioRequestKind::StopMusic: return "music-stop";
-    case AudioRequestKind::PauseMusic: return "music-pause";
-    case AudioRequestKind::ResumeMusic: return "music-resume";
-    case AudioRequestKind::PlayEffect:
-        return "sound " + request.path + " id=" + std::to_string(request.id) +
-               (request.loop ? " loop" : "") + missing;
-    case AudioRequestKind::StopEffect: return "sound-stop " + std::to_string(request.id);
-    case AudioRequestKind::StopAllEffects: return "sound-stop all";
-    default: return {};
+        case AudioRequestKind::PlayMusic:
+            return "music " + request.path + missing;
+        case AudioRequestKind::StopMusic:
+            return "music-stop";
+        case AudioRequestKind::PauseMusic:
+            return "music-pause";
+        case AudioRequestKind::ResumeMusic:
+            return "music-resume";
+        case AudioRequestKind::PlayEffect:
+            return "sound " + request.path + " id=" + std::to_string(request.id) +
+                   (request.loop ? " loop" : "") + missing;
+        case AudioRequestKind::StopEffect:
+            return "sound-stop " + std::to_string(request.id);
+        case AudioRequestKind::StopAllEffects:
+            return "sound-stop all";
+        default:
+            return {};
     }
 }
 
@@ -68,9 +75,13 @@ Application::Application(ApplicationDelegate& delegate, LaunchOptions options)
       _renderer(std::make_unique<Renderer>()),
       _harness(*this) {}
 
-Application::~Application() { shutdown(); }
+Application::~Application() {
+    shutdown();
+}
 
-Application* Application::getRunning() { return running; }
+Application* Application::getRunning() {
+    return running;
+}
 
 void Application::setEventScript(EventScript script, std::string fileName) {
     _script = std::move(script);
@@ -80,7 +91,7 @@ void Application::setEventScript(EventScript script, std::string fileName) {
 // --- Start-up -------------------------------------------------------------------------------
 
 bool Application::launch() {
-    if (_launched) return true;
+    if (_launched) return !_launchFailed;
     Director* director = Director::getInstance();
     director->reset();
     installObservers();
@@ -89,9 +100,9 @@ bool Application::launch() {
     if (!_options.headless && !openWindow()) return false;
     if (isHeadless()) AudioEngine::getInstance().useSilentBackend();
 
-    const Size frame = _window ? _window->getPixelSize()
-                               : Size{static_cast<float>(_options.width),
-                                      static_cast<float>(_options.height)};
+    const Size frame =
+        _window ? _window->getPixelSize()
+                : Size{static_cast<float>(_options.width), static_cast<float>(_options.height)};
     director->setFrameSize(frame.width, frame.height);
     _renderer->init(static_cast<int>(frame.width), static_cast<int>(frame.height));
 
@@ -103,6 +114,8 @@ bool Application::launch() {
     _launched = true;
     if (!_delegate.applicationDidFinishLaunching()) {
         log("the app could not start: the game's launch failed");
+        _launchFailed = true;
+        _ending = true;
         return false;
     }
     return true;
@@ -164,6 +177,8 @@ void Application::recordTraceLine(std::string_view line, bool print) {
     if (print) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
+        // Each line at once: a run that crashes keeps what it traced.
+        std::fflush(stdout);
     }
 }
 
@@ -186,9 +201,10 @@ void Application::runFrame() {
     _harness.advanceGestures();
     deliverAcceleration();
 
-    director->step(static_cast<float>(dt));
+    // The clock moves before the step, so what happens in it carries the Director's time.
     _time += static_cast<float>(dt);
     _sinceReading += dt;
+    director->step(static_cast<float>(dt));
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
@@ -240,10 +256,7 @@ bool Application::saveScreenshot(const std::string& path) {
     const auto folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, error);
     _renderer->renderScene(Director::getInstance()->getRunningScene());
-    if (!_renderer->saveFrame(path)) {
-        log("screenshot " + path + ": could not write the picture");
-        return false;
-    }
+    if (!_renderer->saveFrame(path)) return false;  // the renderer has said why
     trace("shot " + path);
     return true;
 }
@@ -257,7 +270,8 @@ void Application::setMultipleTouchEnabled(bool enabled) {
 
 int Application::run() {
     int code = launch() ? play() : 1;
-    if (_launched && !_options.screenshotPath.empty() && !saveScreenshot(_options.screenshotPath))
+    if (_launched && !_launchFailed && !_options.screenshotPath.empty() &&
+        !saveScreenshot(_options.screenshotPath))
         code = code ? code : 1;
     shutdown();
     return code;
@@ -309,8 +323,7 @@ int runApplication(ApplicationDelegate& delegate, int argc, char** argv) {
     LaunchOptions& options = commandLine.options;
     if (commandLine.error.empty() && options.autoplay && !options.eventsPath.empty())
         commandLine.error = "--autoplay and --events cannot be used together";
-    if (commandLine.error.empty() && options.autoplay &&
-        !createRobotPlayer(options.autoplayName)) {
+    if (commandLine.error.empty() && options.autoplay && !createRobotPlayer(options.autoplayName)) {
         std::string names;
         for (const std::string& name : getRobotPlayerNames()) names += " " + name;
         commandLine.error = options.autoplayName.empty()

@@ -100,6 +100,7 @@ private:
     std::vector<std::string> _traceLines;
 
     bool _launched = false;
+    bool _launchFailed = false;
     bool _observing = false;
     bool _ending = false;
     bool _background = false;

@@ -11,7 +11,9 @@ namespace kt {
 
 namespace {
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 void begin(int id, Vec2 pixel) {
     dispatcher().handleTouchesBegin({{id, DesktopInput::pixelToDesign(pixel)}});
@@ -34,7 +36,8 @@ Vec2 DesktopInput::pixelToDesign(Vec2 pixel) {
     const Director* director = Director::getInstance();
     const Vec2 origin = director->getVisibleOrigin();
     const float flippedY = director->getFrameSize().height - pixel.y;
-    return {origin.x + pixel.x / director->getScaleX(), origin.y + flippedY / director->getScaleY()};
+    return {origin.x + pixel.x / director->getScaleX(),
+            origin.y + flippedY / director->getScaleY()};
 }
 
 Vec2 DesktopInput::mirrored(Vec2 pixel) {
@@ -121,7 +124,9 @@ void DesktopInput::forgetFingers() {
 
 // --- Keys -----------------------------------------------------------------------------------
 
-void DesktopInput::backKey(bool pressed) { dispatcher().handleKey(KeyCode::KEY_BACK, pressed); }
+void DesktopInput::backKey(bool pressed) {
+    dispatcher().handleKey(KeyCode::KEY_BACK, pressed);
+}
 
 void DesktopInput::arrowKey(Arrow arrow, bool pressed) {
     _arrows[static_cast<int>(arrow)] = pressed;
@@ -129,10 +134,10 @@ void DesktopInput::arrowKey(Arrow arrow, bool pressed) {
 
 bool DesktopInput::updateTilt(float dt) {
     const auto held = [this](Arrow arrow) { return _arrows[static_cast<int>(arrow)]; };
-    const float roll = (held(Arrow::Right) ? kMaxTiltDegrees : 0) -
-                       (held(Arrow::Left) ? kMaxTiltDegrees : 0);
-    const float pitch = (held(Arrow::Up) ? kMaxTiltDegrees : 0) -
-                        (held(Arrow::Down) ? kMaxTiltDegrees : 0);
+    const float roll =
+        (held(Arrow::Right) ? kMaxTiltDegrees : 0) - (held(Arrow::Left) ? kMaxTiltDegrees : 0);
+    const float pitch =
+        (held(Arrow::Up) ? kMaxTiltDegrees : 0) - (held(Arrow::Down) ? kMaxTiltDegrees : 0);
     const float step = kTiltDegreesPerSecond * std::max(0.0f, dt);
     const float newRoll = approach(_rollDegrees, roll, step);
     const float newPitch = approach(_pitchDegrees, pitch, step);

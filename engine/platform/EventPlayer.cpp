@@ -37,35 +37,61 @@ bool EventPlayer::play() {
 void EventPlayer::fire(const ScriptEvent& event) {
     const auto needNode = [&](const std::string& verb) {
         auto centre = _harness.getNodeCentre(event.text);
-        if (!centre) fail(event, verb + ": no node named '" + event.text + "' in the running scene");
+        if (!centre)
+            fail(event, verb + ": no node named '" + event.text + "' in the running scene");
         return centre;
     };
     switch (event.verb) {
-    case ScriptVerb::Tap: _harness.startTap(event.point); break;
-    case ScriptVerb::Down: _harness.touchDown(event.finger, event.point); break;
-    case ScriptVerb::Move: _harness.touchMove(event.finger, event.point); break;
-    case ScriptVerb::Up: _harness.touchUp(event.finger, event.point); break;
-    case ScriptVerb::Drag: _harness.startDrag(event.point, event.target, event.seconds); break;
-    case ScriptVerb::TapNode:
-        if (auto centre = needNode("tap-node")) _harness.startTap(*centre);
-        break;
-    case ScriptVerb::DragNode:
-        if (auto centre = needNode("drag-node"))
-            _harness.startDrag(*centre, event.target, event.seconds);
-        break;
-    case ScriptVerb::Rub: _harness.startRub(event.point, event.seconds); break;
-    case ScriptVerb::RubNode:
-        if (auto centre = needNode("rub-node")) _harness.startRub(*centre, event.seconds);
-        break;
-    case ScriptVerb::KeyBack: _harness.pressBack(); break;
-    case ScriptVerb::Tilt: _harness.tilt(event.tilt.x, event.tilt.y, event.tilt.z); break;
-    case ScriptVerb::Background: _harness.enterBackground(); break;
-    case ScriptVerb::Foreground: _harness.enterForeground(); break;
-    case ScriptVerb::Shot:
-        if (!_harness.screenshot(event.text)) fail(event, "shot: could not write " + event.text);
-        break;
-    case ScriptVerb::Dump: _harness.dump(event.text); break;
-    case ScriptVerb::Quit: _quit = true; break;
+        case ScriptVerb::Tap:
+            _harness.startTap(event.point);
+            break;
+        case ScriptVerb::Down:
+            _harness.touchDown(event.finger, event.point);
+            break;
+        case ScriptVerb::Move:
+            _harness.touchMove(event.finger, event.point);
+            break;
+        case ScriptVerb::Up:
+            _harness.touchUp(event.finger, event.point);
+            break;
+        case ScriptVerb::Drag:
+            _harness.startDrag(event.point, event.target, event.seconds);
+            break;
+        case ScriptVerb::TapNode:
+            if (auto centre = needNode("tap-node")) _harness.startTap(*centre);
+            break;
+        case ScriptVerb::DragNode:
+            if (auto centre = needNode("drag-node"))
+                _harness.startDrag(*centre, event.target, event.seconds);
+            break;
+        case ScriptVerb::Rub:
+            _harness.startRub(event.point, event.seconds);
+            break;
+        case ScriptVerb::RubNode:
+            if (auto centre = needNode("rub-node")) _harness.startRub(*centre, event.seconds);
+            break;
+        case ScriptVerb::KeyBack:
+            _harness.pressBack();
+            break;
+        case ScriptVerb::Tilt:
+            _harness.tilt(event.tilt.x, event.tilt.y, event.tilt.z);
+            break;
+        case ScriptVerb::Background:
+            _harness.enterBackground();
+            break;
+        case ScriptVerb::Foreground:
+            _harness.enterForeground();
+            break;
+        case ScriptVerb::Shot:
+            if (!_harness.screenshot(event.text))
+                fail(event, "shot: could not write " + event.text);
+            break;
+        case ScriptVerb::Dump:
+            _harness.dump(event.text);
+            break;
+        case ScriptVerb::Quit:
+            _quit = true;
+            break;
     }
 }
 

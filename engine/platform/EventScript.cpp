@@ -70,9 +70,9 @@ std::string_view trim(std::string_view text) {
 // Reads one line's arguments into the event; returns the reason when they are wrong.
 std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::string_view>& words,
                            std::string_view restAfterVerb, ScriptEvent& event) {
-    const std::string usage = std::string(syntax.name) +
-                              (syntax.usage.empty() ? " takes no arguments"
-                                                    : " wants " + std::string(syntax.usage));
+    const std::string usage =
+        std::string(syntax.name) +
+        (syntax.usage.empty() ? " takes no arguments" : " wants " + std::string(syntax.usage));
     if (syntax.arguments == "P") {
         event.text = std::string(trim(restAfterVerb));
         return event.text.empty() ? usage : std::string();
@@ -111,14 +111,18 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
 
     const auto at = [&](std::size_t i) { return static_cast<float>(numbers[i]); };
     switch (event.verb) {
-    case ScriptVerb::Drag:
-        event.point = {at(0), at(1)};
-        event.target = {at(2), at(3)};
-        break;
-    case ScriptVerb::DragNode: event.target = {at(0), at(1)}; break;
-    case ScriptVerb::Tilt: event.tilt = {at(0), at(1), at(2)}; break;
-    default:
-        if (numbers.size() >= 2) event.point = {at(0), at(1)};
+        case ScriptVerb::Drag:
+            event.point = {at(0), at(1)};
+            event.target = {at(2), at(3)};
+            break;
+        case ScriptVerb::DragNode:
+            event.target = {at(0), at(1)};
+            break;
+        case ScriptVerb::Tilt:
+            event.tilt = {at(0), at(1), at(2)};
+            break;
+        default:
+            if (numbers.size() >= 2) event.point = {at(0), at(1)};
     }
     return {};
 }

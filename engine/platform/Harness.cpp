@@ -21,7 +21,9 @@ namespace {
 
 constexpr double kTimeSlack = 1e-6;
 
-EventDispatcher& dispatcher() { return *Director::getInstance()->getEventDispatcher(); }
+EventDispatcher& dispatcher() {
+    return *Director::getInstance()->getEventDispatcher();
+}
 
 // Two decimals, and never "-0.00".
 std::string number(float value) {
@@ -30,7 +32,9 @@ std::string number(float value) {
     return text;
 }
 
-std::string pair(float x, float y) { return "(" + number(x) + "," + number(y) + ")"; }
+std::string pair(float x, float y) {
+    return "(" + number(x) + "," + number(y) + ")";
+}
 
 }  // namespace
 
@@ -38,7 +42,9 @@ Harness::Harness(Application& app) : _app(app) {}
 
 // --- Time -----------------------------------------------------------------------------------
 
-void Harness::stepFrame() { _app.runFrame(); }
+void Harness::stepFrame() {
+    _app.runFrame();
+}
 
 void Harness::step(double seconds) {
     const double until = getTime() + seconds;
@@ -54,9 +60,13 @@ bool Harness::waitFor(const std::function<bool()>& condition, double timeoutSeco
     }
 }
 
-double Harness::getTime() const { return _app.getTime(); }
+double Harness::getTime() const {
+    return _app.getTime();
+}
 
-bool Harness::isRunning() const { return Application::getRunning() == &_app && !_app.isEnding(); }
+bool Harness::isRunning() const {
+    return Application::getRunning() == &_app && !_app.isEnding();
+}
 
 // --- Fingers --------------------------------------------------------------------------------
 
@@ -65,7 +75,9 @@ void Harness::touchDown(int finger, Vec2 at) {
     dispatcher().handleTouchesBegin({{finger, at}});
 }
 
-void Harness::touchMove(int finger, Vec2 at) { dispatcher().handleTouchesMove({{finger, at}}); }
+void Harness::touchMove(int finger, Vec2 at) {
+    dispatcher().handleTouchesMove({{finger, at}});
+}
 
 void Harness::touchUp(int finger, Vec2 at) {
     _fingersDown.erase(finger);
@@ -112,13 +124,17 @@ bool Harness::rubNode(const std::string& name, double seconds) {
     return centre.has_value();
 }
 
-void Harness::startTap(Vec2 at) { startGesture(GestureKind::Tap, at, at, 0); }
+void Harness::startTap(Vec2 at) {
+    startGesture(GestureKind::Tap, at, at, 0);
+}
 
 void Harness::startDrag(Vec2 from, Vec2 to, double seconds) {
     startGesture(GestureKind::Drag, from, to, seconds);
 }
 
-void Harness::startRub(Vec2 at, double seconds) { startGesture(GestureKind::Rub, at, at, seconds); }
+void Harness::startRub(Vec2 at, double seconds) {
+    startGesture(GestureKind::Rub, at, at, seconds);
+}
 
 void Harness::finishGestures() {
     while (isGesturing() && isRunning()) stepFrame();
@@ -180,7 +196,8 @@ void Harness::advanceGestures() {
             carryOn.push_back(gesture);
             continue;
         }
-        const bool over = gesture.kind == GestureKind::Tap || elapsed + kTimeSlack >= gesture.seconds;
+        const bool over =
+            gesture.kind == GestureKind::Tap || elapsed + kTimeSlack >= gesture.seconds;
         const Vec2 at = gesturePoint(gesture, over ? gesture.seconds : elapsed);
         if (!(at == gesture.last)) {
             dispatcher().handleTouchesMove({{gesture.finger, at}});
@@ -202,11 +219,17 @@ void Harness::pressBack() {
     dispatcher().handleKey(KeyCode::KEY_BACK, false);
 }
 
-void Harness::tilt(float x, float y, float z) { _app.setTilt({x, y, z}); }
+void Harness::tilt(float x, float y, float z) {
+    _app.setTilt({x, y, z});
+}
 
-void Harness::enterBackground() { _app.enterBackground(); }
+void Harness::enterBackground() {
+    _app.enterBackground();
+}
 
-void Harness::enterForeground() { _app.enterForeground(); }
+void Harness::enterForeground() {
+    _app.enterForeground();
+}
 
 // --- Reading the app ------------------------------------------------------------------------
 
@@ -238,8 +261,7 @@ std::string Harness::describeNode(const std::string& name, const Node* node) {
     return "node " + name + " visible=" + (node->isVisible() ? "true" : "false") +
            " pos=" + pair(position.x, position.y) + " world=" + pair(world.x, world.y) +
            " scale=" + pair(node->getScaleX(), node->getScaleY()) +
-           " rot=" + number(node->getRotation()) +
-           " opacity=" + std::to_string(node->getOpacity());
+           " rot=" + number(node->getRotation()) + " opacity=" + std::to_string(node->getOpacity());
 }
 
 bool Harness::dump(const std::string& name) {
@@ -248,7 +270,9 @@ bool Harness::dump(const std::string& name) {
     return node != nullptr;
 }
 
-const std::vector<std::string>& Harness::getTrace() const { return _app.getTrace(); }
+const std::vector<std::string>& Harness::getTrace() const {
+    return _app.getTrace();
+}
 
 std::vector<std::string> Harness::getTraceFacts(std::string_view prefix) const {
     std::vector<std::string> facts;
@@ -261,12 +285,16 @@ std::vector<std::string> Harness::getTraceFacts(std::string_view prefix) const {
     return facts;
 }
 
-void Harness::clearTrace() { _app.clearTrace(); }
+void Harness::clearTrace() {
+    _app.clearTrace();
+}
 
 SilentAudioBackend* Harness::getAudioRecord() const {
     return dynamic_cast<SilentAudioBackend*>(&AudioEngine::getInstance().getBackend());
 }
 
-bool Harness::screenshot(const std::string& path) { return _app.saveScreenshot(path); }
+bool Harness::screenshot(const std::string& path) {
+    return _app.saveScreenshot(path);
+}
 
 }  // namespace kt

@@ -41,8 +41,8 @@ public:
     void touchMove(int finger, Vec2 at);
     void touchUp(int finger, Vec2 at);
 
-    // --- Gestures: each takes the frames it needs and returns when the finger has lifted --
-    // A tap holds the finger for one frame.
+    // --- Gestures: each takes the frames it needs and returns after the frame in which the
+    // finger lifted (so what the lift set off has had one step). A tap holds for one frame.
     void tap(Vec2 at);
     // A drag moves the finger every frame, in a straight line, and lifts it at the end.
     void drag(Vec2 from, Vec2 to, double seconds);
@@ -92,7 +92,7 @@ public:
 
     bool screenshot(const std::string& path);
 
-    // Called by the app at the start of every frame.
+    // Called by the app at the start of every frame, before the step.
     void advanceGestures();
     // The app went to the background: fingers are gone.
     void forgetFingers();

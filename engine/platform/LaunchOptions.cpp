@@ -57,12 +57,24 @@ using ValueParser = std::function<std::string(const std::string&, LaunchOptions&
 
 const std::map<std::string, ValueParser>& valueOptions() {
     static const std::map<std::string, ValueParser> table = {
-        {"--events", [](const std::string& v, LaunchOptions& o) { o.eventsPath = v; return std::string(); }},
+        {"--events",
+         [](const std::string& v, LaunchOptions& o) {
+             o.eventsPath = v;
+             return std::string();
+         }},
         {"--seconds", parseSeconds},
-        {"--screenshot", [](const std::string& v, LaunchOptions& o) { o.screenshotPath = v; return std::string(); }},
+        {"--screenshot",
+         [](const std::string& v, LaunchOptions& o) {
+             o.screenshotPath = v;
+             return std::string();
+         }},
         {"--size", parseSize},
         {"--seed", parseSeed},
-        {"--shots", [](const std::string& v, LaunchOptions& o) { o.shotsPath = v; return std::string(); }},
+        {"--shots",
+         [](const std::string& v, LaunchOptions& o) {
+             o.shotsPath = v;
+             return std::string();
+         }},
     };
     return table;
 }
@@ -75,7 +87,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size() && result.error.empty(); ++i) {
         std::string name = arguments[i];
         std::optional<std::string> inlineValue;
-        if (const auto equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const auto equals = name.find('=');
+            name.rfind("--", 0) == 0 && equals != std::string::npos) {
             inlineValue = name.substr(equals + 1);
             name.resize(equals);
         }

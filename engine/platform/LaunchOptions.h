@@ -8,18 +8,18 @@ namespace kt {
 
 // How the app was asked to run, from its command line.
 struct LaunchOptions {
-    bool headless = false;     // no display, no sound device, fixed time step
-    std::string eventsPath;    // a timed script of input events to play
-    bool trace = false;        // print the trace on stdout
+    bool headless = false;          // no display, no sound device, fixed time step
+    std::string eventsPath;         // a timed script of input events to play
+    bool trace = false;             // print the trace on stdout
     std::optional<double> seconds;  // stop after this much time
     std::string screenshotPath;     // PNG of the last frame
     int width = 640;                // the device frame in pixels
     int height = 960;
-    bool sizeGiven = false;         // --size was on the command line
-    std::optional<unsigned> seed;   // empty: the clock
-    bool autoplay = false;          // a robot player plays
-    std::string autoplayName;       // which one (empty: the first registered)
-    std::string shotsPath;          // where the robot writes its screenshots
+    bool sizeGiven = false;        // --size was on the command line
+    std::optional<unsigned> seed;  // empty: the clock
+    bool autoplay = false;         // a robot player plays
+    std::string autoplayName;      // which one (empty: the first registered)
+    std::string shotsPath;         // where the robot writes its screenshots
 };
 
 struct CommandLine {

@@ -20,10 +20,17 @@ TraceState& state() {
 
 void appendEscaped(std::string& out, char c) {
     switch (c) {
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    default: out += c;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
     }
 }
 
@@ -32,18 +39,21 @@ void appendEscaped(std::string& out, char c) {
 void trace(std::string_view fact) {
     TraceState& current = state();
     if (!current.sink) return;
-    const double time =
-        current.clock ? current.clock() : Director::getInstance()->getTotalTime();
+    const double time = current.clock ? current.clock() : Director::getInstance()->getTotalTime();
     current.sink(formatTraceLine(time, fact));
 }
 
-bool isTracing() { return static_cast<bool>(state().sink); }
+bool isTracing() {
+    return static_cast<bool>(state().sink);
+}
 
 void setTraceSink(std::function<void(std::string_view line)> sink) {
     state().sink = std::move(sink);
 }
 
-void setTraceClock(std::function<double()> clock) { state().clock = std::move(clock); }
+void setTraceClock(std::function<double()> clock) {
+    state().clock = std::move(clock);
+}
 
 std::string formatTraceLine(double time, std::string_view fact) {
     char stamp[48];

@@ -41,15 +41,13 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     std::unique_ptr<Window> window(new Window());
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(0, &usable);
-    const Size size = fitWindowSize({static_cast<float>(width), static_cast<float>(height)},
-                                    sizeGiven, {static_cast<float>(usable.w),
-                                                static_cast<float>(usable.h)});
+    const Size size =
+        fitWindowSize({static_cast<float>(width), static_cast<float>(height)}, sizeGiven,
+                      {static_cast<float>(usable.w), static_cast<float>(usable.h)});
     window->_window = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        static_cast<int>(size.width), static_cast<int>(size.height),
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window->_window)
-        window->_renderer = SDL_CreateRenderer(window->_window, -1, 0);
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.width),
+        static_cast<int>(size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window->_window) window->_renderer = SDL_CreateRenderer(window->_window, -1, 0);
     if (!window->_renderer) {
         error = SDL_GetError();
         return nullptr;
@@ -80,79 +78,107 @@ float Window::pixelsPerPoint() const {
 void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     const float density = pixelsPerPoint();
     const Size pixels = getPixelSize();
+    // Only where a batch of events leaves the window counts: a new window may report itself
+    // shown, hidden and shown again at once.
+    bool minimised = _minimised;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT: listener.onWindowClosed(); break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                const Size size = getPixelSize();
-                listener.onWindowResized(static_cast<int>(size.width),
-                                         static_cast<int>(size.height));
+            case SDL_QUIT:
+                listener.onWindowClosed();
                 break;
-            }
-            case SDL_WINDOWEVENT_MINIMIZED:
-                _minimised = true;
-                listener.onWindowMinimised();
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                if (_minimised) {
-                    _minimised = false;
-                    listener.onWindowRestored();
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        const Size size = getPixelSize();
+                        listener.onWindowResized(static_cast<int>(size.width),
+                                                 static_cast<int>(size.height));
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:  // out of sight counts as minimised
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        listener.onWindowClosed();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_WINDOWEVENT_CLOSE: listener.onWindowClosed(); break;
-            default: break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                minimised = true;
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                minimised = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
+                    const Vec2 at{event.button.x * density, event.button.y * density};
+                    if (event.type == SDL_MOUSEBUTTONDOWN)
+                        input.mouseDown(at);
+                    else
+                        input.mouseUp(at);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.mouseMove({event.motion.x * density, event.motion.y * density});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
+                const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+                if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
+                if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
+                if (event.type == SDL_FINGERUP) input.fingerUp(finger, at);
+                break;
             }
-            break;
-        case SDL_APP_DIDENTERBACKGROUND: listener.onWindowMinimised(); break;
-        case SDL_APP_WILLENTERFOREGROUND: listener.onWindowRestored(); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool pressed = event.type == SDL_KEYDOWN;
                 input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-                const Vec2 at{event.button.x * density, event.button.y * density};
-                if (event.type == SDL_MOUSEBUTTONDOWN)
-                    input.mouseDown(at);
-                else
-                    input.mouseUp(at);
+                if (event.key.repeat) break;
+                switch (event.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                    case SDLK_BACKSPACE:
+                    case SDLK_AC_BACK:
+                        input.backKey(pressed);
+                        break;
+                    case SDLK_LEFT:
+                        input.arrowKey(DesktopInput::Arrow::Left, pressed);
+                        break;
+                    case SDLK_RIGHT:
+                        input.arrowKey(DesktopInput::Arrow::Right, pressed);
+                        break;
+                    case SDLK_UP:
+                        input.arrowKey(DesktopInput::Arrow::Up, pressed);
+                        break;
+                    case SDLK_DOWN:
+                        input.arrowKey(DesktopInput::Arrow::Down, pressed);
+                        break;
+                    default:
+                        break;
+                }
+                break;
             }
-            break;
-        case SDL_MOUSEMOTION:
-            input.mouseMove({event.motion.x * density, event.motion.y * density});
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
-            const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
-            if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
-            if (event.type == SDL_FINGERUP) input.fingerUp(finger, at);
-            break;
+            default:
+                break;
         }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool pressed = event.type == SDL_KEYDOWN;
-            input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-            if (event.key.repeat) break;
-            switch (event.key.keysym.sym) {
-            case SDLK_ESCAPE:
-            case SDLK_BACKSPACE:
-            case SDLK_AC_BACK: input.backKey(pressed); break;
-            case SDLK_LEFT: input.arrowKey(DesktopInput::Arrow::Left, pressed); break;
-            case SDLK_RIGHT: input.arrowKey(DesktopInput::Arrow::Right, pressed); break;
-            case SDLK_UP: input.arrowKey(DesktopInput::Arrow::Up, pressed); break;
-            case SDLK_DOWN: input.arrowKey(DesktopInput::Arrow::Down, pressed); break;
-            default: break;
-            }
-            break;
-        }
-        default: break;
-        }
+    }
+    if (minimised != _minimised) {
+        _minimised = minimised;
+        if (minimised)
+            listener.onWindowMinimised();
+        else
+            listener.onWindowRestored();
     }
 }
 
@@ -169,8 +195,8 @@ double Window::waitForNextFrame(double interval) {
 }
 
 void Window::present(const Image& frame) {
-    if (!frame.empty() && (!_texture || _textureWidth != frame.width() ||
-                           _textureHeight != frame.height())) {
+    if (!frame.empty() &&
+        (!_texture || _textureWidth != frame.width() || _textureHeight != frame.height())) {
         if (_texture) SDL_DestroyTexture(_texture);
         // The frame's words are 0xAARRGGBB, which is SDL's ARGB8888.
         _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,

@@ -100,6 +100,11 @@ const std::vector<std::string> kCodeAssets = {
     "sound/bg/music MAKE-ML16.mp3",
     "sound/bg/start page.mp3",
     "sound/bg/ice cream soda.mp3",
+    "PNG/popcorn_make_1/corn_fall.png",
+    "PNG/popcorn_make_1/corn1.png",
+    "PNG/popcorn_make_1/corn2.png",
+    "PNG/popcorn_make_1/corn3.png",
+    "PNG/popcorn_make_1/corn4.png",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).

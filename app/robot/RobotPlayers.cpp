@@ -1,0 +1,10 @@
+#include "app/robot/RobotPlayers.h"
+
+#include <memory>
+
+#include "app/robot/PopcornRobot.h"
+#include "engine/platform/RobotPlayer.h"
+
+void registerRobotPlayers() {
+    kt::registerRobotPlayer("popcorn", [] { return std::make_unique<PopcornRobot>(); });
+}
