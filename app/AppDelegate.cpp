@@ -22,7 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     SoundPlayer::getInstance()->forgetMusic();
     // The platform layer hands its object over before the game first asks for it.
     if (!SystemFunctionManager::getInstance()->getPlatformObject())
-        SystemFunctionManager::getInstance()->setPlatformObject(std::make_unique<DesktopPlatform>());
+        SystemFunctionManager::getInstance()->setPlatformObject(
+            std::make_unique<DesktopPlatform>());
 
     // The drawing surface and the window are the runner's; they exist by now.
     const kt::Application* app = kt::Application::getRunning();
@@ -33,7 +34,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0f / 60);
     CMVisibleRect::setupVisibleRect(640, 960);
 
-    kt::FileUtils::getInstance()->setSearchPaths({std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+    kt::FileUtils::getInstance()->setSearchPaths(
+        {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
 
     STSystemFunction().cacheMoreGame();
 

@@ -20,8 +20,8 @@ kt::FiniteTimeAction* callbackAction(ActionHelper::Callback callback) {
 }  // namespace
 
 void ActionHelper::delayFunc(float delay, kt::Node* node, Callback callback) {
-    node->runAction(kt::Sequence::create({kt::DelayTime::create(delay),
-                                          callbackAction(std::move(callback))}));
+    node->runAction(
+        kt::Sequence::create({kt::DelayTime::create(delay), callbackAction(std::move(callback))}));
 }
 
 kt::Vec2 ActionHelper::outsidePoint(kt::Node* node, kt::Vec2 world, int direction) {
@@ -31,16 +31,16 @@ kt::Vec2 ActionHelper::outsidePoint(kt::Node* node, kt::Vec2 world, int directio
     const kt::Size& size = node->getContentSize();
     const kt::Vec2& anchor = node->getAnchorPoint();
     switch (direction) {
-    case kShowFromTop:
-        return {world.x, origin.y + visible.height + anchor.y * size.height};
-    case kShowFromBottom:
-        return {world.x, origin.y - (1 - anchor.y) * size.height};
-    case kShowFromLeft:
-        return {origin.x - (1 - anchor.x) * size.width, world.y};
-    case kShowFromRight:
-        return {origin.x + visible.width + anchor.x * size.width, world.y};
-    default:
-        return {};
+        case kShowFromTop:
+            return {world.x, origin.y + visible.height + anchor.y * size.height};
+        case kShowFromBottom:
+            return {world.x, origin.y - (1 - anchor.y) * size.height};
+        case kShowFromLeft:
+            return {origin.x - (1 - anchor.x) * size.width, world.y};
+        case kShowFromRight:
+            return {origin.x + visible.width + anchor.x * size.width, world.y};
+        default:
+            return {};
     }
 }
 
@@ -65,8 +65,8 @@ void ActionHelper::showBackInOut(kt::Node* node, kt::Vec2 target, ShowDirection 
 
 void ActionHelper::showBackOut(kt::Node* node, kt::Vec2 target, ShowDirection direction,
                                Callback callback, float duration) {
-    slideIn(node, target, direction,
-            kt::EaseBackOut::create(kt::MoveTo::create(duration, target)), std::move(callback));
+    slideIn(node, target, direction, kt::EaseBackOut::create(kt::MoveTo::create(duration, target)),
+            std::move(callback));
 }
 
 void ActionHelper::showBouce(kt::Node* node, kt::Vec2 target, ShowDirection direction,
@@ -82,8 +82,8 @@ void ActionHelper::showEaseElastic(kt::Node* node, kt::Vec2 target, ShowDirectio
             std::move(callback));
 }
 
-void ActionHelper::show(kt::Node* node, kt::Vec2 target, ShowDirection direction,
-                        Callback callback, float duration, float period) {
+void ActionHelper::show(kt::Node* node, kt::Vec2 target, ShowDirection direction, Callback callback,
+                        float duration, float period) {
     slideIn(node, target, direction,
             kt::EaseElasticInOut::create(kt::MoveTo::create(duration, target), period),
             std::move(callback));
@@ -97,25 +97,27 @@ void ActionHelper::showBezier(kt::Node* node, kt::Vec2 target, ShowDirection dir
     const bool ignoresAnchor = node->isIgnoreAnchorPointForPosition();
     kt::Vec2 start;
     if (direction == kShowFromLeft) {
-        start = ignoresAnchor ? kt::Vec2{-size.width, -size.height}
-                              : kt::Vec2{-(1 - anchor.x) * size.width, -(1 - anchor.y) * size.height};
+        start = ignoresAnchor
+                    ? kt::Vec2{-size.width, -size.height}
+                    : kt::Vec2{-(1 - anchor.x) * size.width, -(1 - anchor.y) * size.height};
     } else {
-        start = ignoresAnchor ? kt::Vec2{width + size.width, -size.height}
-                              : kt::Vec2{width + anchor.x * size.width, -(1 - anchor.y) * size.height};
+        start = ignoresAnchor
+                    ? kt::Vec2{width + size.width, -size.height}
+                    : kt::Vec2{width + anchor.x * size.width, -(1 - anchor.y) * size.height};
     }
     node->setPosition(start);
     const kt::Vec2 control{(start.x + target.x) / 2, target.y + 150};
-    node->runAction(kt::Sequence::create(
-        {kt::BezierTo::create(duration, {control, control, target}),
-         callbackAction(std::move(callback))}));
+    node->runAction(
+        kt::Sequence::create({kt::BezierTo::create(duration, {control, control, target}),
+                              callbackAction(std::move(callback))}));
 }
 
 void ActionHelper::showRote(kt::Node* node, kt::Vec2 target, ShowDirection direction,
                             Callback callback, float duration) {
     // Pivot on the bottom edge so the wobble looks like rolling on the ground.
     const kt::Vec2 anchor = node->getAnchorPoint();
-    const kt::Vec2 bottom = node->getNodeToParentTransform().apply(
-        {anchor.x * node->getContentSize().width, 0});
+    const kt::Vec2 bottom =
+        node->getNodeToParentTransform().apply({anchor.x * node->getContentSize().width, 0});
     node->setAnchorPoint({anchor.x, 0});
     node->setPosition(bottom);
     setStartPostion(node, bottom, direction);
@@ -124,8 +126,8 @@ void ActionHelper::showRote(kt::Node* node, kt::Vec2 target, ShowDirection direc
     auto* wobble = kt::Sequence::create(
         {kt::RotateBy::create(0.58f * duration, swing),
          kt::EaseBackInOut::create(kt::RotateBy::create(0.58f * duration, -swing))});
-    auto* roll = kt::Spawn::create(
-        {kt::EaseBackOut::create(kt::MoveTo::create(duration, bottom)), wobble});
+    auto* roll =
+        kt::Spawn::create({kt::EaseBackOut::create(kt::MoveTo::create(duration, bottom)), wobble});
     auto* settle = kt::CallFuncN::create([anchor, target, callback](kt::Node* n) {
         n->setAnchorPoint(anchor);
         n->setPosition(target);
@@ -157,8 +159,9 @@ void ActionHelper::showTitle(kt::Node* title, ShowDirection direction) {
                 hide(title, kShowFromRight, nullptr, true, 0.8f);
                 return false;
             };
-            kt::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-                listener, title);
+            kt::Director::getInstance()
+                ->getEventDispatcher()
+                ->addEventListenerWithSceneGraphPriority(listener, title);
         },
         1.1f);
     title->setVisible(true);
@@ -167,8 +170,8 @@ void ActionHelper::showTitle(kt::Node* title, ShowDirection direction) {
 void ActionHelper::hide(kt::Node* node, ShowDirection direction, Callback callback, bool remove,
                         float duration) {
     kt::Node* parent = node->getParent();
-    const kt::Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition())
-                                  : node->getPosition();
+    const kt::Vec2 world =
+        parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
     const kt::Vec2 end = outsidePoint(node, world, direction);
     const kt::Vec2 local = parent ? parent->convertToNodeSpace(end) : end;
     auto* finish = kt::CallFuncN::create([remove, callback](kt::Node* n) {
@@ -182,8 +185,7 @@ void ActionHelper::hide(kt::Node* node, ShowDirection direction, Callback callba
         {kt::EaseExponentialIn::create(kt::MoveTo::create(duration, local)), finish}));
 }
 
-void ActionHelper::runMoveHideAction(kt::Node* node, kt::Vec2 from, kt::Vec2 to,
-                                     float duration) {
+void ActionHelper::runMoveHideAction(kt::Node* node, kt::Vec2 from, kt::Vec2 to, float duration) {
     node->setPosition(from);
     node->runAction(kt::RepeatForever::create(kt::Sequence::create(
         {kt::Place::create(from), kt::Show::create(), kt::MoveTo::create(duration, to),
@@ -215,9 +217,8 @@ kt::Action* ActionHelper::createUpDownPrompt() {
 }
 
 kt::ActionInterval* ActionHelper::createRoteAction(float angle, float duration) {
-    return kt::Repeat::create(
-        kt::Sequence::create({kt::RotateTo::create(duration, angle),
-                              kt::RotateTo::create(2 * duration, -angle),
-                              kt::RotateTo::create(duration, 0)}),
-        2);
+    return kt::Repeat::create(kt::Sequence::create({kt::RotateTo::create(duration, angle),
+                                                    kt::RotateTo::create(2 * duration, -angle),
+                                                    kt::RotateTo::create(duration, 0)}),
+                              2);
 }

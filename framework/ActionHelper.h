@@ -15,7 +15,12 @@ class Node;
 class ActionHelper {
 public:
     // The edge a node comes from (or, for hide, leaves towards).
-    enum ShowDirection : int { kShowFromTop = 0, kShowFromBottom = 1, kShowFromLeft = 2, kShowFromRight = 3 };
+    enum ShowDirection : int {
+        kShowFromTop = 0,
+        kShowFromBottom = 1,
+        kShowFromLeft = 2,
+        kShowFromRight = 3
+    };
     using Callback = std::function<void()>;
 
     // The tag of the title bob.
@@ -50,8 +55,7 @@ public:
     // The hint for dragging something somewhere, forever.
     static void runMoveHideAction(kt::Node* node, kt::Vec2 from, kt::Vec2 to, float duration);
     // The hint for tossing something somewhere, forever.
-    static void runBezierMoveHideAction(kt::Node* node, kt::Vec2 from, kt::Vec2 to,
-                                        float duration);
+    static void runBezierMoveHideAction(kt::Node* node, kt::Vec2 from, kt::Vec2 to, float duration);
 
     // The jelly squash after something lands; ends at scale (0.99, 1.0).
     static kt::ActionInterval* getScaleBtnAction();

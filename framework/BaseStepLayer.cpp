@@ -84,7 +84,9 @@ void BaseStepLayer::stopPrompt() {
     promptHand->setRotation(0);
 }
 
-bool BaseStepLayer::onBack() { return keyBack ? keyBack() : false; }
+bool BaseStepLayer::onBack() {
+    return keyBack ? keyBack() : false;
+}
 
 // --- Entering --------------------------------------------------------------------------------
 
@@ -132,15 +134,17 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
     // This screen's scene: while the entry transition ends the director may still be
     // running the transition scene.
     kt::Node* scene = getScene();
-    NodeHelper::visitAllNode(scene ? scene : kt::Director::getInstance()->getRunningScene(), [](kt::Node* node) {
-        if (node->getName() != "btn_more") return;
-        node->setScale(0);
-        node->setVisible(false);
-    });
+    NodeHelper::visitAllNode(scene ? scene : kt::Director::getInstance()->getRunningScene(),
+                             [](kt::Node* node) {
+                                 if (node->getName() != "btn_more") return;
+                                 node->setScale(0);
+                                 node->setVisible(false);
+                             });
     auto* dispatcher = kt::Director::getInstance()->getEventDispatcher();
     // Coming back to a screen (a pushed scene popped) must not register the key twice.
     if (!_backListener || !dispatcher->hasEventListener(_backListener.get()))
-        _backListener = KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+        _backListener =
+            KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
     if (studioLayer) {
         wireButtons();
         slideInButtonsNow();
@@ -171,11 +175,10 @@ void BaseStepLayer::slideInButtonsNow() {
         kt::Node* button = studioLayer->getNodeByName(name);
         if (!button) continue;
         const kt::Vec2 target = button->getPosition();
-        const kt::Vec2 world = button->getParent()
-                                   ? button->getParent()->convertToWorldSpace(target)
-                                   : target;
-        const auto from = world.x > halfWidth ? ActionHelper::kShowFromRight
-                                              : ActionHelper::kShowFromLeft;
+        const kt::Vec2 world =
+            button->getParent() ? button->getParent()->convertToWorldSpace(target) : target;
+        const auto from =
+            world.x > halfWidth ? ActionHelper::kShowFromRight : ActionHelper::kShowFromLeft;
         const bool isMore = name == "btn_more";
         ActionHelper::delayFunc(delay, button, [button, target, from, isMore] {
             ActionHelper::showBackInOut(button, target, from, nullptr, 1.1f);
@@ -202,4 +205,6 @@ void BaseStepLayer::animateNextButton() {
     }
 }
 
-void BaseStepLayer::onExit() { kt::Node::onExit(); }
+void BaseStepLayer::onExit() {
+    kt::Node::onExit();
+}

@@ -26,12 +26,24 @@ void CMVisibleRect::setupVisibleRect(float designWidth, float designHeight) {
                                       kt::ResolutionPolicy::NO_BORDER);
 }
 
-kt::Size CMVisibleRect::getDesignSize() { return _designSize; }
-kt::Size CMVisibleRect::getRealDesignSize() { return _realDesignSize; }
-kt::Vec2 CMVisibleRect::getDesignOffset() { return _designOffset; }
-float CMVisibleRect::getRealDesignScale() { return _realDesignScale; }
-kt::Vec2 CMVisibleRect::getDesignCenter() { return _designCenter; }
-kt::Size CMVisibleRect::getFrameSize() { return kt::Director::getInstance()->getFrameSize(); }
+kt::Size CMVisibleRect::getDesignSize() {
+    return _designSize;
+}
+kt::Size CMVisibleRect::getRealDesignSize() {
+    return _realDesignSize;
+}
+kt::Vec2 CMVisibleRect::getDesignOffset() {
+    return _designOffset;
+}
+float CMVisibleRect::getRealDesignScale() {
+    return _realDesignScale;
+}
+kt::Vec2 CMVisibleRect::getDesignCenter() {
+    return _designCenter;
+}
+kt::Size CMVisibleRect::getFrameSize() {
+    return kt::Director::getInstance()->getFrameSize();
+}
 
 kt::Vec2 CMVisibleRect::getCenterOfScene() {
     const kt::Size visible = kt::Director::getInstance()->getVisibleSize();

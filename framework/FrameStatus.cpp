@@ -15,7 +15,9 @@ bool FrameStatus::init(const std::string& nodeName) {
     return true;
 }
 
-void FrameStatus::setSearchAction(kt::ActionTimeline* timeline) { _timeline = timeline; }
+void FrameStatus::setSearchAction(kt::ActionTimeline* timeline) {
+    _timeline = timeline;
+}
 
 std::vector<kt::Frame*> FrameStatus::searchFrame(const std::string& animationName) const {
     if (!_timeline) return {};
@@ -39,24 +41,26 @@ kt::ActionInterval* FrameStatus::createAction(float duration,
     std::vector<kt::FiniteTimeAction*> actions;
     for (kt::Frame* frame : searchFrame(animationName)) {
         switch (frame->getProperty()) {
-        case kt::FrameProperty::Position:
-            actions.push_back(kt::MoveTo::create(duration, frame->getPosition()));
-            break;
-        case kt::FrameProperty::Rotation:
-            actions.push_back(kt::RotateTo::create(duration, frame->getRotation()));
-            break;
-        case kt::FrameProperty::Scale:
-            actions.push_back(kt::ScaleTo::create(duration, frame->getScaleX(), frame->getScaleY()));
-            break;
-        case kt::FrameProperty::Skew:
-            // The editor stores a plain rotation as equal skews.
-            if (std::fabs(frame->getSkewX() - frame->getSkewY()) < 1.0f)
-                actions.push_back(kt::RotateTo::create(duration, frame->getSkewX()));
-            else
-                actions.push_back(kt::SkewTo::create(duration, frame->getSkewX(), frame->getSkewY()));
-            break;
-        default:
-            break;
+            case kt::FrameProperty::Position:
+                actions.push_back(kt::MoveTo::create(duration, frame->getPosition()));
+                break;
+            case kt::FrameProperty::Rotation:
+                actions.push_back(kt::RotateTo::create(duration, frame->getRotation()));
+                break;
+            case kt::FrameProperty::Scale:
+                actions.push_back(
+                    kt::ScaleTo::create(duration, frame->getScaleX(), frame->getScaleY()));
+                break;
+            case kt::FrameProperty::Skew:
+                // The editor stores a plain rotation as equal skews.
+                if (std::fabs(frame->getSkewX() - frame->getSkewY()) < 1.0f)
+                    actions.push_back(kt::RotateTo::create(duration, frame->getSkewX()));
+                else
+                    actions.push_back(
+                        kt::SkewTo::create(duration, frame->getSkewX(), frame->getSkewY()));
+                break;
+            default:
+                break;
         }
     }
     return kt::Spawn::create(actions);

@@ -15,7 +15,9 @@ KeyBackEvent* KeyBackEvent::getInstance() {
     return &instance;
 }
 
-KeyBackEvent::KeyBackEvent() { listen(); }
+KeyBackEvent::KeyBackEvent() {
+    listen();
+}
 
 KeyBackEvent::~KeyBackEvent() {
     if (_keyboardListener)

@@ -31,7 +31,8 @@ bool MyDialog::initDialog() {
     setContentSize(kt::Director::getInstance()->getVisibleSize());
     setLocalZOrder(600);
     _background = dynamic_cast<kt::ui::Widget*>(getNodeByName(bgName));
-    if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName))) label->setString(_text);
+    if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName)))
+        label->setString(_text);
     return true;
 }
 
@@ -41,14 +42,16 @@ void MyDialog::onEnterTransitionDidFinish() {
     setIsChange(true);
     auto* dispatcher = kt::Director::getInstance()->getEventDispatcher();
     if (!_backListener || !dispatcher->hasEventListener(_backListener.get()))
-        _backListener = KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+        _backListener =
+            KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
     show();
 }
 
 void MyDialog::show() {
     kt::trace("dialog " + kt::quoteForTrace(_text));
     playNodeSound("showAudio");
-    playAction("in", [this] { setIsChange(false); }, false);
+    playAction(
+        "in", [this] { setIsChange(false); }, false);
 }
 
 void MyDialog::clickBtn(kt::ui::Widget* widget) {
@@ -66,10 +69,13 @@ void MyDialog::close() {
 }
 
 void MyDialog::dismiss() {
-    playAction("out", [this] {
-        setIsChange(false);
-        actionEnd(0);
-    }, false);
+    playAction(
+        "out",
+        [this] {
+            setIsChange(false);
+            actionEnd(0);
+        },
+        false);
 }
 
 void MyDialog::actionEnd(float) {

@@ -38,9 +38,13 @@ std::string StudioLayer::generalBtnSound = "sound/general/button_general.mp3";
 
 DynClassInfo StudioLayer::_classInfo("StudioLayer", &StudioLayer::createObject);
 
-const DynClassInfo* StudioLayer::getClassInfo() const { return &_classInfo; }
+const DynClassInfo* StudioLayer::getClassInfo() const {
+    return &_classInfo;
+}
 
-DynObject* StudioLayer::createObject() { return create(""); }
+DynObject* StudioLayer::createObject() {
+    return create("");
+}
 
 StudioLayer* StudioLayer::create(std::string file) {
     auto* layer = new (std::nothrow) StudioLayer();
@@ -70,9 +74,13 @@ bool StudioLayer::init() {
 
 // --- Loading ---------------------------------------------------------------------------------
 
-bool StudioLayer::initWithFile(std::string file) { return load(file, true); }
+bool StudioLayer::initWithFile(std::string file) {
+    return load(file, true);
+}
 
-bool StudioLayer::initWithFileNoLayout(std::string file) { return load(file, false); }
+bool StudioLayer::initWithFileNoLayout(std::string file) {
+    return load(file, false);
+}
 
 bool StudioLayer::load(const std::string& file, bool layout) {
     _fileName = file;
@@ -160,7 +168,8 @@ void StudioLayer::changeNode(std::string name, kt::SpriteFrame* frame) {
         image->setSpriteFrame(frame);
     } else if (auto* button = dynamic_cast<kt::ui::Button*>(node)) {
         if (frame->getTexture())
-            button->loadTextures(frame->getTexture()->getPath(), frame->getTexture()->getPath(), "");
+            button->loadTextures(frame->getTexture()->getPath(), frame->getTexture()->getPath(),
+                                 "");
     }
 }
 

@@ -7,9 +7,13 @@
 #include "framework/MyDialog.h"
 #include "framework/StudioLayer.h"
 
-BaseHomeLayer::BaseHomeLayer() : privacyPage(GAME_PRIVACY_URL) { slideInButtons.clear(); }
+BaseHomeLayer::BaseHomeLayer() : privacyPage(GAME_PRIVACY_URL) {
+    slideInButtons.clear();
+}
 
-void BaseHomeLayer::onEnterTransitionDidFinish() { BaseStepLayer::onEnterTransitionDidFinish(); }
+void BaseHomeLayer::onEnterTransitionDidFinish() {
+    BaseStepLayer::onEnterTransitionDidFinish();
+}
 
 void BaseHomeLayer::touchEnd(kt::ui::Widget* widget) {
     const std::string& name = widget->getName();

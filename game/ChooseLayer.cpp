@@ -37,11 +37,17 @@ constexpr std::size_t kModuleCount = sizeof(kModules) / sizeof(kModules[0]);
 
 DynClassInfo ChooseLayer::_classInfo("ChooseLayer", &ChooseLayer::createObject);
 
-const DynClassInfo* ChooseLayer::getClassInfo() const { return &_classInfo; }
+const DynClassInfo* ChooseLayer::getClassInfo() const {
+    return &_classInfo;
+}
 
-ChooseLayer* ChooseLayer::create() { return kt::make<ChooseLayer>(); }
+ChooseLayer* ChooseLayer::create() {
+    return kt::make<ChooseLayer>();
+}
 
-DynObject* ChooseLayer::createObject() { return create(); }
+DynObject* ChooseLayer::createObject() {
+    return create();
+}
 
 // --- Building --------------------------------------------------------------------------------
 
@@ -103,15 +109,16 @@ void ChooseLayer::choose(kt::ui::Widget* button, std::size_t module) {
     button->stopAllActions();
     const kt::Vec2 centreWorld =
         convertToWorldSpace({getContentSize().width / 2, getContentSize().height / 2});
-    const kt::Vec2 centre = button->getParent() ? button->getParent()->convertToNodeSpace(centreWorld)
-                                                : centreWorld;
+    const kt::Vec2 centre =
+        button->getParent() ? button->getParent()->convertToNodeSpace(centreWorld) : centreWorld;
     button->runAction(kt::Spawn::create(
         {kt::JumpTo::create(0.9f, centre, 200, 1),
          kt::Sequence::create({kt::ScaleTo::create(0.9f, 1.25f), kt::CallFunc::create([this] {
                                    if (particleLayer* overlay = particleLayer::create())
                                        addChild(overlay, 10);
                                }),
-                               kt::DelayTime::create(1.8f), kt::CallFunc::create([this, button, module, home, homeZ] {
+                               kt::DelayTime::create(1.8f),
+                               kt::CallFunc::create([this, button, module, home, homeZ] {
                                    if (!openNextStep(module)) putBack(button, home, homeZ);
                                })})}));
 }

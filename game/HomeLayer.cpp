@@ -14,7 +14,9 @@ const char* const kMusic = "sound/bg/music MAKE-ML16.mp3";
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 }  // namespace
 
-HomeLayer* HomeLayer::create() { return kt::make<HomeLayer>(); }
+HomeLayer* HomeLayer::create() {
+    return kt::make<HomeLayer>();
+}
 
 // --- Building --------------------------------------------------------------------------------
 
@@ -25,7 +27,8 @@ bool HomeLayer::init() {
         for (const char* name : {"logo", "btn_play", "btn_more", "food0"})
             if (kt::Node* node = studioLayer->getNodeByName(name)) node->setVisible(false);
         for (const char* name : {"particle", "popcornparticle"})
-            if (auto* particle = dynamic_cast<kt::ParticleSystem*>(studioLayer->getNodeByName(name)))
+            if (auto* particle =
+                    dynamic_cast<kt::ParticleSystem*>(studioLayer->getNodeByName(name)))
                 particle->stopSystem();
     }
     privacyPage = GAME_PRIVACY_URL;
@@ -52,8 +55,9 @@ void HomeLayer::landFood() {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     kt::Node* food = studioLayer->getNodeByName("food0");
     if (!food) return;
-    ActionHelper::showBezier(food, food->getPosition(), ActionHelper::kShowFromRight,
-                             [food] { food->runAction(ActionHelper::getScaleBtnAction()); }, 1.25f);
+    ActionHelper::showBezier(
+        food, food->getPosition(), ActionHelper::kShowFromRight,
+        [food] { food->runAction(ActionHelper::getScaleBtnAction()); }, 1.25f);
     food->setVisible(true);
     food->setScale(1.1f);
     food->runAction(kt::ScaleTo::create(1.25f, 1.0f));
@@ -96,13 +100,19 @@ void HomeLayer::restartParticle(const char* name) {
         particle->resetSystem();
 }
 
-void HomeLayer::onExitTransitionDidStart() { BaseHomeLayer::onExitTransitionDidStart(); }
+void HomeLayer::onExitTransitionDidStart() {
+    BaseHomeLayer::onExitTransitionDidStart();
+}
 
 // --- Buttons -----------------------------------------------------------------------------------
 
-void HomeLayer::touchEnd(kt::ui::Widget* widget) { BaseHomeLayer::touchEnd(widget); }
+void HomeLayer::touchEnd(kt::ui::Widget* widget) {
+    BaseHomeLayer::touchEnd(widget);
+}
 
-void HomeLayer::playClick() { BaseHomeLayer::playClick(); }
+void HomeLayer::playClick() {
+    BaseHomeLayer::playClick();
+}
 
 void HomeLayer::showAdsCallBack() {
     DynObject* made = DynObject::createDynObject(nextScreen);

@@ -29,7 +29,9 @@ void goHome() {
 
 }  // namespace
 
-LoadingLayer* LoadingLayer::create() { return kt::make<LoadingLayer>(); }
+LoadingLayer* LoadingLayer::create() {
+    return kt::make<LoadingLayer>();
+}
 
 // --- Building --------------------------------------------------------------------------------
 
@@ -73,13 +75,13 @@ void LoadingLayer::jumpInLogo() {
     const kt::Vec2 landing = logo->getPosition();
     logo->setPositionY(0);
     logo->setScale(0);
-    logo->runAction(kt::Sequence::create(
-        {kt::Spawn::create({kt::ScaleTo::create(1.0f, 1.0f),
-                            kt::JumpTo::create(1.0f, landing, 200, 1)}),
-         kt::CallFunc::create([this, logo] {
-             logo->runAction(ActionHelper::getScaleBtnAction());
-             fadeInLabel();
-         })}));
+    logo->runAction(
+        kt::Sequence::create({kt::Spawn::create({kt::ScaleTo::create(1.0f, 1.0f),
+                                                 kt::JumpTo::create(1.0f, landing, 200, 1)}),
+                              kt::CallFunc::create([this, logo] {
+                                  logo->runAction(ActionHelper::getScaleBtnAction());
+                                  fadeInLabel();
+                              })}));
     logo->setVisible(true);
 }
 
@@ -91,8 +93,9 @@ void LoadingLayer::fadeInLabel() {
     }
     label->setOpacity(0);
     label->setVisible(true);
-    label->runAction(kt::Sequence::create({kt::DelayTime::create(0.2f), kt::FadeTo::create(0.6f, 255),
-                                           kt::CallFunc::create([this] { blinkDots(); })}));
+    label->runAction(
+        kt::Sequence::create({kt::DelayTime::create(0.2f), kt::FadeTo::create(0.6f, 255),
+                              kt::CallFunc::create([this] { blinkDots(); })}));
 }
 
 void LoadingLayer::blinkDots() {
@@ -129,9 +132,8 @@ void LoadingLayer::enCallBack() {
 }
 
 void LoadingLayer::installStepHandlers() {
-    BaseStepLayer::insertBtnClick("btn_more", [](kt::ui::Widget*) {
-        STSystemFunction().showMoreGame();
-    });
+    BaseStepLayer::insertBtnClick("btn_more",
+                                  [](kt::ui::Widget*) { STSystemFunction().showMoreGame(); });
     BaseStepLayer::insertBtnClick("btn_home", [](kt::ui::Widget*) { askStartOver(); });
     BaseStepLayer::keyBack = [] {
         askStartOver();

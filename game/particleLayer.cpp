@@ -2,7 +2,9 @@
 
 #include "framework/StudioLayer.h"
 
-particleLayer* particleLayer::create() { return kt::make<particleLayer>(); }
+particleLayer* particleLayer::create() {
+    return kt::make<particleLayer>();
+}
 
 bool particleLayer::init() {
     if (!BaseStepLayer::init()) return false;

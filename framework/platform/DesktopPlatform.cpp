@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "framework/platform/ProcessLauncher.h"
@@ -34,7 +34,9 @@ DesktopPlatform::~DesktopPlatform() {
 
 void DesktopPlatform::cacheMoreGame() {}
 
-void DesktopPlatform::showMoreGame() { kt::log("more games: there is no store on the desktop"); }
+void DesktopPlatform::showMoreGame() {
+    kt::log("more games: there is no store on the desktop");
+}
 
 void DesktopPlatform::openUrl(const std::string& url) {
     // Only web addresses: anything else could make xdg-open start some other handler.
@@ -95,5 +97,6 @@ void DesktopPlatform::requestRuntimePermissions(int requestCode, int64_t permiss
 }
 
 void DesktopPlatform::setMultTouch(bool enabled) {
-    kt::Director::getInstance()->getEventDispatcher()->setMultipleTouchEnabled(enabled);
+    // The runner's switch: the window's second finger (and real touch screens) follow it.
+    kt::Application::setMultipleTouchEnabled(enabled);
 }

@@ -9,8 +9,9 @@ RuntimePermissionManager* RuntimePermissionManager::getInstance() {
 
 void RuntimePermissionManager::requestRuntimePermissions(int requestCode, int64_t permissionId) {
     SystemFunctionManager::getInstance()->requestRuntimePermissions(
-        requestCode, permissionId,
-        [](int code, bool granted) { RuntimePermissionManager::getInstance()->deliver(code, granted); });
+        requestCode, permissionId, [](int code, bool granted) {
+            RuntimePermissionManager::getInstance()->deliver(code, granted);
+        });
 }
 
 void RuntimePermissionManager::deliver(int requestCode, bool granted) {

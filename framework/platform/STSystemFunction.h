@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+namespace kt {
+class Image;
+}
+
 // The game's gateway to the platform services: a plain value that screens keep as a member
 // or make for one call. Everything goes through SystemFunctionManager.
 class STSystemFunction {
@@ -12,6 +16,11 @@ public:
     void openUrl(const std::string& url);
     int listAssetFiles(const std::string& dir);
     std::string getSDCardPath();
+    // Writes the picture as a JPEG named after the current time in milliseconds into the
+    // album's folder under the storage root, tells the callback whether it was written, and
+    // then lets the gallery know about it.
+    void saveToAlbum(const kt::Image& image, std::function<void(bool)> callback,
+                     const std::string& albumName);
     void refreshDCIM(const std::string& filePath);
     void sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath);

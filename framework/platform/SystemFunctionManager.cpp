@@ -42,8 +42,7 @@ void SystemFunctionManager::refreshDCIM(const std::string& filePath) {
     if (auto* p = platform("refreshDCIM")) p->refreshDCIM(filePath);
 }
 
-void SystemFunctionManager::sendEmailAndFilePic(const std::string& subject,
-                                                const std::string& text,
+void SystemFunctionManager::sendEmailAndFilePic(const std::string& subject, const std::string& text,
                                                 const std::string& filePath) {
     if (auto* p = platform("sendEmailAndFilePic")) p->sendEmailAndFilePic(subject, text, filePath);
 }

@@ -100,8 +100,14 @@ struct Step {
 
 const std::vector<Step>& steps() {
     static const std::vector<Step> table = {
-        {"LoadingLayer", [](GameRun& run) { return Route{run.waitForScreen("LoadingLayer", 1), {}}; }},
-        {"HomeLayer", [](GameRun& run) { return Route{run.waitForScreen("HomeLayer", 10), {}}; }},
+        {"LoadingLayer",
+         [](GameRun& run) {
+             return Route{run.waitForScreen("LoadingLayer", 1), {}};
+         }},
+        {"HomeLayer",
+         [](GameRun& run) {
+             return Route{run.waitForScreen("HomeLayer", 10), {}};
+         }},
         {"ChooseLayer", [](GameRun& run) { return tapWhenReady(run, "btn_play", "ChooseLayer"); }},
         {"PopcornStripCorn",
          [](GameRun& run) { return tapWhenReady(run, "Popcorn", "PopcornStripCorn"); }},

@@ -249,7 +249,8 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheGameRunning) {
             harness.step(3);
             if (harness.isRunning()) {
                 EXPECT_GT(director->getTotalTime(), gameTime + 2.9)
-                    << "the game clock stands still after:\n" << monkey.recentEvents();
+                    << "the game clock stands still after:\n"
+                    << monkey.recentEvents();
                 break;
             }
         }
@@ -260,7 +261,8 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheGameRunning) {
     }
     kt::Harness& harness = run->harness();
     EXPECT_TRUE(harness.waitFor([&] { return director->getEventDispatcher()->isEnabled(); }, 10))
-        << "input stayed off on " << run->screen() << " after:\n" << monkey.recentEvents();
+        << "input stayed off on " << run->screen() << " after:\n"
+        << monkey.recentEvents();
     EXPECT_NE(harness.getRunningScene(), nullptr);
     std::printf("monkey: %d events, %d launches, ended on %s at t=%.1f s\n", kEventsPerScreen,
                 launches, run->screen().c_str(), harness.getTime());

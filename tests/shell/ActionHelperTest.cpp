@@ -35,8 +35,8 @@ TEST_F(ActionHelperTest, StartPositionTouchesTheEdgeOutsideTheVisibleArea) {
 
     kt::Node* node = box(scene, {200, 60});
     bool arrived = false;
-    ActionHelper::showBackInOut(node, {320, 480}, ActionHelper::kShowFromTop,
-                                [&] { arrived = true; }, 1.0f);
+    ActionHelper::showBackInOut(
+        node, {320, 480}, ActionHelper::kShowFromTop, [&] { arrived = true; }, 1.0f);
     EXPECT_EQ(node->getPosition(), kt::Vec2(320, 990));
     run(0.9f);
     EXPECT_FALSE(arrived);
@@ -63,9 +63,10 @@ TEST_F(ActionHelperTest, HideLeavesInWorldSpaceRemovesThenCallsBack) {
     node->setPosition(200, 200);
     kt::RefPtr<kt::Node> keep(node);
     std::vector<std::string> order;
-    ActionHelper::hide(node, ActionHelper::kShowFromRight, [&] {
-        order.push_back(node->getParent() ? "callback-attached" : "callback-removed");
-    }, true, 0.5f);
+    ActionHelper::hide(
+        node, ActionHelper::kShowFromRight,
+        [&] { order.push_back(node->getParent() ? "callback-attached" : "callback-removed"); },
+        true, 0.5f);
     run(0.45f);
     ASSERT_EQ(node->getParent(), parent);
     run(0.1f);
@@ -104,8 +105,8 @@ TEST_F(ActionHelperTest, BezierEntryStartsBelowTheCornerAndLands) {
     kt::Node* right = box(scene, {100, 80});
     right->setIgnoreAnchorPointForPosition(true);
     bool landed = false;
-    ActionHelper::showBezier(right, {400, 500}, ActionHelper::kShowFromRight,
-                             [&] { landed = true; }, 1.25f);
+    ActionHelper::showBezier(
+        right, {400, 500}, ActionHelper::kShowFromRight, [&] { landed = true; }, 1.25f);
     EXPECT_EQ(right->getPosition(), kt::Vec2(740, -80));
     run(1.3f);
     EXPECT_TRUE(landed);
@@ -117,8 +118,8 @@ TEST_F(ActionHelperTest, RollInEndsUprightWithItsAnchorBack) {
     kt::Node* node = box(scene, {100, 80});
     node->setVisible(false);
     bool done = false;
-    ActionHelper::showRote(node, {300, 400}, ActionHelper::kShowFromLeft, [&] { done = true; },
-                           1.0f);
+    ActionHelper::showRote(
+        node, {300, 400}, ActionHelper::kShowFromLeft, [&] { done = true; }, 1.0f);
     EXPECT_TRUE(node->isVisible());
     EXPECT_EQ(node->getAnchorPoint(), kt::Vec2(0.5f, 0));
     run(1.2f);

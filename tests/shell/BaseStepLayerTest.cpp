@@ -61,7 +61,8 @@ TEST_F(BaseStepLayerTest, ProcessWideHandlersComeFirstUnlessTheScreenWiredItsOwn
       {"type": "Button", "name": "btn_shared", "normal": "hand.png", "position": [100, 100]},
       {"type": "Button", "name": "btn_own", "normal": "hand.png", "position": [300, 100]})");
     std::vector<std::string> shared;
-    BaseStepLayer::insertBtnClick("btn_shared", [&](kt::ui::Widget* w) { shared.push_back(w->getName()); });
+    BaseStepLayer::insertBtnClick("btn_shared",
+                                  [&](kt::ui::Widget* w) { shared.push_back(w->getName()); });
     BaseStepLayer::insertBtnClick("btn_own", nullptr);  // ignored
     TestStep* step = show(file);
     widget(step, "btn_shared")->releaseUpEvent();
@@ -72,7 +73,8 @@ TEST_F(BaseStepLayerTest, ProcessWideHandlersComeFirstUnlessTheScreenWiredItsOwn
     // A screen that set its own callback before appearing keeps it.
     TestStep* own = kt::make<TestStep>(file);
     std::vector<std::string> mine;
-    own->getStudioLayer()->setClickCallback([&](kt::ui::Widget* w) { mine.push_back(w->getName()); });
+    own->getStudioLayer()->setClickCallback(
+        [&](kt::ui::Widget* w) { mine.push_back(w->getName()); });
     scene->addChild(own);
     widget(own, "btn_shared")->releaseUpEvent();
     EXPECT_EQ(mine, std::vector<std::string>{"btn_shared"});

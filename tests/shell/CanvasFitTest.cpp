@@ -43,8 +43,8 @@ TEST_P(CanvasFitTest, CoversTheFrameWithTheDesignAreaCentred) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, CanvasFitTest,
-    ::testing::Values(FitCase{640, 990, 640, 990, 0, 15, 1},       // tall phone
-                      FitCase{960, 960, 960, 960, 160, 0, 1},      // square
+    ::testing::Values(FitCase{640, 990, 640, 990, 0, 15, 1},   // tall phone
+                      FitCase{960, 960, 960, 960, 160, 0, 1},  // square
                       FitCase{1080, 1920, 640, 1137.7778f, 0, 88.88889f, 640.0f / 1080},
                       FitCase{1536, 2048, 720, 960, 40, 0, 0.46875f}));  // tablet
 

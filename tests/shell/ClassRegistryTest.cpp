@@ -8,7 +8,9 @@
 
 namespace {
 
-DynObject* impostor() { return nullptr; }
+DynObject* impostor() {
+    return nullptr;
+}
 
 class ClassRegistryTest : public ShellFixture {
 protected:

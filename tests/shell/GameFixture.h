@@ -1,11 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,8 +20,8 @@
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("shell-game-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("shell-game-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
         ::setenv("GAME_WRITABLE_DIR", (folder / "data").c_str(), 1);

@@ -6,13 +6,15 @@
 #include <memory>
 
 #include "ShellFixture.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/EventMotionCotrol.h"
 #include "framework/platform/RuntimePermissionManager.h"
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
-#include "engine/files/FileUtils.h"
-#include "engine/input/EventDispatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +53,8 @@ class PlatformServicesTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        SystemFunctionManager::getInstance()->setPlatformObject(std::make_unique<DesktopPlatform>());
+        SystemFunctionManager::getInstance()->setPlatformObject(
+            std::make_unique<DesktopPlatform>());
     }
     void TearDown() override {
         RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;
@@ -116,7 +119,8 @@ TEST_F(PlatformServicesTest, PermissionIsAnsweredOnTheNextFrameToTheCallbackHeld
 TEST_F(PlatformServicesTest, PermissionsCanBeRefusedForTests) {
     ScopedEnv deny("GAME_PERMISSIONS", "deny");
     std::vector<std::pair<int, bool>> answers;
-    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = [&](int code, bool granted) {
+    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = [&](int code,
+                                                                             bool granted) {
         answers.push_back({code, granted});
     };
     RuntimePermissionManager::getInstance()->requestRuntimePermissions(1, 8388608);
@@ -166,16 +170,16 @@ TEST_F(PlatformServicesTest, HelpersGetTheirArgumentsVerbatimWithoutAShell) {
     STSystemFunction bridge;
 
     // Shell metacharacters stay part of the argument: nothing is interpreted.
-    const std::string url = "https://example.org/privacy?a=1&b=$(touch " +
-                            (bin.path / "pwned").string() + ");x";
+    const std::string url =
+        "https://example.org/privacy?a=1&b=$(touch " + (bin.path / "pwned").string() + ");x";
     bridge.openUrl(url);
     bridge.sendEmailAndFilePic("Vantorel", "Let's `party` \"now\"", "/tmp/a b.png");
     waitForHelpers();
 
     EXPECT_EQ(readLines(bin.path / "open.txt"), std::vector<std::string>{url});
     EXPECT_EQ(readLines(bin.path / "email.txt"),
-              (std::vector<std::string>{"--subject", "Vantorel", "--body",
-                                        "Let's `party` \"now\"", "--attach", "/tmp/a b.png"}));
+              (std::vector<std::string>{"--subject", "Vantorel", "--body", "Let's `party` \"now\"",
+                                        "--attach", "/tmp/a b.png"}));
     EXPECT_FALSE(fs::exists(bin.path / "pwned"));
 }
 
@@ -196,7 +200,8 @@ TEST_F(PlatformServicesTest, AMissingHelperOrANonWebAddressLogsOneLine) {
 TEST_F(PlatformServicesTest, MoreGamesAndAssetCountsOnTheDesktop) {
     TempDir assets;
     fs::create_directories(assets.path / "ui" / "icons");
-    for (const char* name : {"a.png", "b.png", "c.png"}) std::ofstream(assets.path / "ui" / "icons" / name) << "x";
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        std::ofstream(assets.path / "ui" / "icons" / name) << "x";
     auto* files = kt::FileUtils::getInstance();
     const std::string oldRoot = files->getAssetRoot();
     files->setAssetRoot(assets.path.string() + "/");
@@ -209,6 +214,39 @@ TEST_F(PlatformServicesTest, MoreGamesAndAssetCountsOnTheDesktop) {
     EXPECT_TRUE(logLines.empty());
     bridge.showMoreGame();
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(PlatformServicesTest, AlbumSaveWritesAJpegThenTellsTheGallery) {
+    TempDir root;
+    ScopedEnv storage("GAME_STORAGE_ROOT", root.path.string());
+    kt::Image picture(8, 6);
+    picture.fill({255, 140, 192, 255});
+    std::vector<std::string> order;
+    STSystemFunction().saveToAlbum(
+        picture,
+        [&](bool written) {
+            order.push_back(written ? "written" : "failed");
+            EXPECT_TRUE(logLines.empty());  // the gallery hears of it afterwards
+        },
+        "Vantorel");
+    ASSERT_EQ(order, std::vector<std::string>{"written"});
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(root.path / "Vantorel"))
+        saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].extension(), ".jpg");
+    EXPECT_EQ(kt::loadImageFile(saved[0].string()).width(), 8);
+    EXPECT_EQ(logLines, std::vector<std::string>{"gallery: saved " + saved[0].string()});
+
+    // A storage root that cannot hold folders: the callback hears "no", the gallery nothing.
+    std::ofstream(root.path / "file") << "x";
+    ScopedEnv blocked("GAME_STORAGE_ROOT", (root.path / "file").string());
+    logLines.clear();
+    STSystemFunction().saveToAlbum(
+        picture, [&](bool written) { order.push_back(written ? "written" : "failed"); },
+        "Vantorel");
+    EXPECT_EQ(order.back(), "failed");
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(PlatformServicesTest, MultiTouchSwitchReachesTheDispatcher) {

@@ -19,8 +19,8 @@ public:
         std::filesystem::create_directories(folder);
         auto* files = kt::FileUtils::getInstance();
         saved = files->getSearchPaths();
-        files->setSearchPaths({folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/",
-                               "android/"});
+        files->setSearchPaths(
+            {folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
     }
     ~SceneFiles() {
         kt::FileUtils::getInstance()->setSearchPaths(saved);

@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+
+#include <fstream>
+
 #include "GameFixture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
@@ -140,6 +144,27 @@ TEST_F(ScreenFlowTest, TheHomeButtonSlidesInFromTheLeftAndAsksToStartOver) {
     ASSERT_TRUE(waitForFact("dialog-closed 1"));
     harness().step(0.5);
     EXPECT_EQ(countOf("screen HomeLayer"), 1);
+}
+
+TEST_F(ScreenFlowTest, ThePrivacyButtonOpensThePrivacyPageInTheBrowser) {
+    // A stand-in browser opener that writes down what it was asked to open.
+    const std::filesystem::path bin = folder / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open")
+        << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (bin / "url").string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    reachHome();
+    ASSERT_TRUE(harness().tapNode("btn_privacy"));
+    while (::wait(nullptr) > 0) {
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    std::ifstream opened(bin / "url");
+    std::string url;
+    std::getline(opened, url);
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_TRUE(harness().isRunning());
 }
 
 TEST_F(ScreenFlowTest, TheMoreGamesButtonIsNeverShown) {

@@ -92,7 +92,7 @@ TEST_F(StudioLayerTest, LookupsAreDepthFirstAndMissingNamesAreHarmless) {
     EXPECT_EQ(layer->playNodeSound("picture"), 4294967295u);
     EXPECT_NE(layer->playNodeSound("btn_sound"), 4294967295u);
     EXPECT_EQ(layer->playNodeSound("twice"), 4294967295u);
-    layer->playAction("in", [] { FAIL(); });                      // no timeline animations
+    layer->playAction("in", [] { FAIL(); });  // no timeline animations
 
     auto* picture = dynamic_cast<kt::Sprite*>(layer->getNodeByName("picture"));
     kt::SpriteFrame* before = picture->getSpriteFrame();
