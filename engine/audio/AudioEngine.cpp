@@ -39,6 +39,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     _musicVolume = 1.0f;
     _effectsVolume = 1.0f;
     _musicPausedByBackground = false;
+    _reportedMissing.clear();
 }
 
 SilentAudioBackend& AudioEngine::useSilentBackend() {
@@ -72,7 +73,8 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     request.path = path;
     request.loop = loop;
     request.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (request.fullPath.empty()) log("audio: music file '" + path + "' not found");
+    if (request.fullPath.empty() && _reportedMissing.insert("music " + path).second)
+        log("audio: music file '" + path + "' not found");
     _musicPausedByBackground = false;
     send(std::move(request));
 }
@@ -105,7 +107,8 @@ AudioId AudioEngine::playEffect(const std::string& path, bool loop, float pitch,
     request.pan = std::clamp(pan, -1.0f, 1.0f);
     request.gain = std::clamp(gain, 0.0f, 1.0f);
     request.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (request.fullPath.empty()) log("audio: sound file '" + path + "' not found");
+    if (request.fullPath.empty() && _reportedMissing.insert("sound " + path).second)
+        log("audio: sound file '" + path + "' not found");
     send(std::move(request));
     return _lastId;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kt {
@@ -67,6 +68,8 @@ private:
     bool _opened = false;
     std::function<void(const AudioRequest&)> _observer;
     AudioId _lastId = 0;
+    // Files already reported missing: each is told once, however often it is asked for.
+    std::set<std::string> _reportedMissing;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     bool _musicPausedByBackground = false;

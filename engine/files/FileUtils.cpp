@@ -36,7 +36,12 @@ FileUtils::FileUtils() {
     setAssetRoot(root.empty() ? GAME_DEFAULT_ASSET_ROOT : root);
 }
 
-void FileUtils::setAssetRoot(const std::string& root) { _assetRoot = withSlash(root); }
+// Kept absolute, so that a path this class hands out resolves to itself when it comes back.
+void FileUtils::setAssetRoot(const std::string& root) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(root.empty() ? "." : root, error);
+    _assetRoot = withSlash(error ? root : absolute.lexically_normal().string());
+}
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();

@@ -79,8 +79,6 @@ public:
     // Where the body is in world points, and its clockwise world angle in degrees.
     Vec2 getPosition() const;
     float getRotation() const;
-    // True once Box2D has put the body to sleep (it has come to rest).
-    bool isResting() const;
 
     void setEnabled(bool enabled) override;
 

@@ -161,9 +161,6 @@ TEST_P(BadAssetsTest, GameStartsSaysWhichFileAndReachesHome) {
 
     const auto lines = run.logLinesMentioning(damaged);
     ASSERT_FALSE(lines.empty()) << "no log line names " << damaged;
-    if (GetParam().repeatFault && lines.size() > 1) {
-        GTEST_SKIP() << "known fault: " << GetParam().repeatFault;
-    }
     // Every line names the file once; the same problem is not told again and again.
     EXPECT_LE(lines.size(), 1u) << "the log repeats the problem with " << damaged << " ("
                                 << lines.size() << " lines, the first: " << lines.front() << ")";
@@ -174,9 +171,6 @@ INSTANTIATE_TEST_SUITE_P(OneBadFile, BadAssetsTest, ::testing::ValuesIn(kDamages
 
 // The asset root given as a path relative to the working folder works like the absolute one.
 TEST(AssetRootTest, RelativeRootLoadsPictures) {
-    GTEST_SKIP() << "known fault: TextureCache::getOrLoad (engine/render/TextureCache.cpp:23) "
-                    "hands an already resolved relative path to FileUtils::getDataFromFile, "
-                    "which resolves it again below the root and finds nothing";
     // Below the working folder, so that the relative path does not climb to the file system's
     // root (where "../" stops and any base would do).
     AssetCopy copy(fs::current_path());

@@ -72,7 +72,8 @@ class FrameSizeTest : public ::testing::TestWithParam<FrameSize> {};
 
 TEST_P(FrameSizeTest, RunnerRendersOrRefusesTheSize) {
     const FrameSize size = GetParam();
-    const fs::path folder = fs::temp_directory_path() / ("vantorel-size-" + size.text());
+    const fs::path folder = fs::temp_directory_path() /
+                              ("vantorel-size-" + size.text() + "-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path shot = folder / "frame.png";
     fs::remove(shot);
