@@ -76,14 +76,14 @@ protected:
         nodes["frontUnder"] = addNode(nodes["front"], -1);
         nodes["top"] = addNode(scene, 3);
     }
-    void add(const ListenerSpec& spec) {
-        auto* listener = touchListener(spec.name, spec.claims, spec.swallows);
-        if (spec.node.empty()) {
+    void add(const ListenerSpec& wanted) {
+        auto* listener = touchListener(wanted.name, wanted.claims, wanted.swallows);
+        if (wanted.node.empty()) {
             ASSERT_TRUE(
-                dispatcher->addEventListenerWithFixedPriority(listener, spec.fixedPriority));
+                dispatcher->addEventListenerWithFixedPriority(listener, wanted.fixedPriority));
         } else {
             ASSERT_TRUE(
-                dispatcher->addEventListenerWithSceneGraphPriority(listener, nodes[spec.node]));
+                dispatcher->addEventListenerWithSceneGraphPriority(listener, nodes[wanted.node]));
         }
     }
     std::map<std::string, kt::Node*> nodes;
@@ -95,7 +95,7 @@ TEST_F(TouchPriorityTest, OrderAndSwallowing) {
         SCOPED_TRACE(test.title);
         dispatcher->removeAllEventListeners();
         journal.clear();
-        for (const ListenerSpec& spec : test.listeners) add(spec);
+        for (const ListenerSpec& wanted : test.listeners) add(wanted);
         tap();
         EXPECT_EQ(journal, test.expected);
     }
