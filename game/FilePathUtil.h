@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,3 +16,11 @@ public:
 
     static std::unique_ptr<std::unordered_map<std::string, int>> numCache;
 };
+
+// An asset path from a printf pattern, as the path rules of the foods are written.
+template <class... Args>
+std::string formatAssetPath(const char* pattern, Args... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, args...);
+    return text;
+}

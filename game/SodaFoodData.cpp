@@ -6,29 +6,23 @@
 #include "game/FilePathUtil.h"
 
 const std::vector<std::string> SodaFoodData::flavorNames = {
-    "cola", "dream",   "grape",   "lemon",     "love",       "magic",
-    "mint", "orange",  "rainbow", "sourapple", "strawberry", "watermelon"};
+    "cola", "dream",  "grape",   "lemon",     "love",       "magic",
+    "mint", "orange", "rainbow", "sourapple", "strawberry", "watermelon"};
 std::string SodaFoodData::flavor = "grape";
 int SodaFoodData::icecreamIndex = 0;
 DecorationStore SodaFoodData::decorations;
 
 namespace {
 
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char text[256];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
 std::vector<std::string> sprinklePaths(int index) {
     auto* frames = kt::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("PNG/soda_make3dec/sprinkles/Plist.plist");
     std::vector<std::string> paths;
-    std::string main = format("PNG/soda_make3dec/sprinkles/sprinkle%d.png", index);
+    std::string main = formatAssetPath("PNG/soda_make3dec/sprinkles/sprinkle%d.png", index);
     if (frames->hasSpriteFrame(main)) paths.push_back(std::move(main));
     for (int i = 1; i <= 9; ++i) {
-        std::string layer = format("PNG/soda_make3dec/sprinkles/sprinkle%d_%d.png", index, i);
+        std::string layer =
+            formatAssetPath("PNG/soda_make3dec/sprinkles/sprinkle%d_%d.png", index, i);
         if (!frames->hasSpriteFrame(layer)) break;  // the first gap ends the list
         paths.push_back(std::move(layer));
     }
@@ -41,11 +35,21 @@ bool isPopcornCategory(const std::string& category) {
 
 }  // namespace
 
-const std::vector<std::string>& SodaFoodData::getAllFlavor() { return flavorNames; }
-const std::string& SodaFoodData::getFlavor() { return flavor; }
-void SodaFoodData::setFlavor(const std::string& chosen) { flavor = chosen; }
-int SodaFoodData::getIcecreamIndex() { return icecreamIndex; }
-void SodaFoodData::saveIcecreamIndex(int index) { icecreamIndex = index; }
+const std::vector<std::string>& SodaFoodData::getAllFlavor() {
+    return flavorNames;
+}
+const std::string& SodaFoodData::getFlavor() {
+    return flavor;
+}
+void SodaFoodData::setFlavor(const std::string& chosen) {
+    flavor = chosen;
+}
+int SodaFoodData::getIcecreamIndex() {
+    return icecreamIndex;
+}
+void SodaFoodData::saveIcecreamIndex(int index) {
+    icecreamIndex = index;
+}
 
 std::vector<std::string> SodaFoodData::getInCupPath() {
     return {"PNG/soda_make2/soda_" + flavor + "0.png", "PNG/soda_make2/soda_" + flavor + "1.png"};
@@ -60,7 +64,9 @@ DecorationStore::NodeList SodaFoodData::getDecoration(const std::string& categor
 void SodaFoodData::eraseDecoration(const std::string& category) {
     decorations.eraseDecoration(category);
 }
-void SodaFoodData::clearDecoration() { decorations.clearDecoration(); }
+void SodaFoodData::clearDecoration() {
+    decorations.clearDecoration();
+}
 
 std::vector<std::string> SodaFoodData::getIconPath(const std::string& category) {
     std::vector<std::string> icons;
@@ -69,16 +75,16 @@ std::vector<std::string> SodaFoodData::getIconPath(const std::string& category) 
         const std::string dir = "PNG/popcorn_make_4dec/icon/" + category;
         const int count = FilePathUtil::getFileNum(dir);
         for (int i = 0; i < count; ++i)
-            icons.push_back(format("%s/icon_%s%d.png", dir.c_str(), category.c_str(), i));
+            icons.push_back(formatAssetPath("%s/icon_%s%d.png", dir.c_str(), category.c_str(), i));
         return icons;
     }
     const std::string dir = "PNG/soda_make3dec/icon/" + category;
     const int count = FilePathUtil::getFileNum(dir);
     for (int i = 0; i < count; ++i) {
         if (category == "sprinkle")
-            icons.push_back(format("%s/icon_%s%d.png", dir.c_str(), "sprinkle", i));
+            icons.push_back(formatAssetPath("%s/icon_%s%d.png", dir.c_str(), "sprinkle", i));
         else
-            icons.push_back(format("%s/%s%d.png", dir.c_str(), category.c_str(), i));
+            icons.push_back(formatAssetPath("%s/%s%d.png", dir.c_str(), category.c_str(), i));
     }
     return icons;
 }
@@ -86,7 +92,8 @@ std::vector<std::string> SodaFoodData::getIconPath(const std::string& category) 
 std::vector<std::string> SodaFoodData::getDecorationPath(const std::string& category, int index) {
     if (category == "sprinkle") return sprinklePaths(index);
     if (isPopcornCategory(category))
-        return {format("%s%s/%s%d.png", "PNG/popcorn_make_4dec/", category.c_str(),
-                       category.c_str(), index)};
-    return {format("PNG/soda_make3dec/%s/%s%d.png", category.c_str(), category.c_str(), index)};
+        return {formatAssetPath("%s%s/%s%d.png", "PNG/popcorn_make_4dec/", category.c_str(),
+                                category.c_str(), index)};
+    return {formatAssetPath("PNG/soda_make3dec/%s/%s%d.png", category.c_str(), category.c_str(),
+                            index)};
 }
