@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace kt {
 
-Scale9Sprite* Scale9Sprite::create() { return make<Scale9Sprite>(); }
+Scale9Sprite* Scale9Sprite::create() {
+    return make<Scale9Sprite>();
+}
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     SpriteFrame* frame = SpriteFrame::create(file);
@@ -71,65 +74,16 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) 
         toWorld = AffineTransform::concat(flip, nodeToWorld);
     }
 
-    const bool sliced = _scale9Enabled && _capInsets.size.width > 0 && _capInsets.size.height > 0 &&
-                        !_frame->isRotated() && original.width > 0 && original.height > 0;
-    if (!sliced) {
-        if (original.width <= 0 || original.height <= 0) return;
-        const AffineTransform stretch =
-            AffineTransform::scaling(W / original.width, H / original.height);
-        renderer.drawPicture(
-            _frame->picture(),
-            AffineTransform::concat(AffineTransform::concat(_frame->pictureToNode(), stretch),
-                                    toWorld),
-            style);
+    if (_scale9Enabled &&
+        drawNineSlice(renderer, *_frame, _capInsets, _contentSize, toWorld, style))
         return;
-    }
-
-    // Columns and rows of the trimmed region (pixels, y down), from the insets in the picture.
-    const Picture whole = _frame->picture();
-    const float trimLeft =
-        (original.width - _frame->getRect().size.width) / 2 + _frame->getOffset().x;
-    const float trimTop =
-        (original.height - _frame->getRect().size.height) / 2 - _frame->getOffset().y;
-    const int regionW = whole.region.width, regionH = whole.region.height;
-    auto clampTo = [](float v, int limit) { return std::clamp(int(std::lround(v)), 0, limit); };
-    const int xs[4] = {0, clampTo(_capInsets.getMinX() - trimLeft, regionW),
-                       clampTo(_capInsets.getMaxX() - trimLeft, regionW), regionW};
-    const int ys[4] = {0, clampTo(_capInsets.getMinY() - trimTop, regionH),
-                       clampTo(_capInsets.getMaxY() - trimTop, regionH), regionH};
-
-    // Destination widths (points): the edges keep their size unless the box is too small.
-    auto sizes = [](int a, int c, float total, float* out) {
-        float first = float(a), last = float(c);
-        if (first + last > total && first + last > 0) {
-            const float k = total / (first + last);
-            first *= k;
-            last *= k;
-        }
-        out[0] = first;
-        out[1] = std::max(0.0f, total - first - last);
-        out[2] = last;
-    };
-    float widths[3], heights[3];
-    sizes(xs[1], xs[3] - xs[2], W, widths);
-    sizes(ys[1], ys[3] - ys[2], H, heights);
-
-    float top = H;
-    for (int row = 0; row < 3; ++row) {
-        float left = 0;
-        for (int column = 0; column < 3; ++column) {
-            const int sw = xs[column + 1] - xs[column], sh = ys[row + 1] - ys[row];
-            const float dw = widths[column], dh = heights[row];
-            if (sw > 0 && sh > 0 && dw > 0 && dh > 0) {
-                Picture piece = whole;
-                piece.region = {whole.region.x + xs[column], whole.region.y + ys[row], sw, sh};
-                const AffineTransform toNode{dw / float(sw), 0, 0, -dh / float(sh), left, top};
-                renderer.drawPicture(piece, AffineTransform::concat(toNode, toWorld), style);
-            }
-            left += dw;
-        }
-        top -= heights[row];
-    }
+    if (original.width <= 0 || original.height <= 0) return;
+    const AffineTransform stretch =
+        AffineTransform::scaling(W / original.width, H / original.height);
+    renderer.drawPicture(
+        _frame->picture(),
+        AffineTransform::concat(AffineTransform::concat(_frame->pictureToNode(), stretch), toWorld),
+        style);
 }
 
 }  // namespace kt

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/files/FileUtils.h"
+#include "engine/render/NineSlice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -60,7 +61,9 @@ void WidgetPicture::clear() {
     _name.clear();
 }
 
-Size WidgetPicture::getSize() const { return empty() ? Size{} : _sprite->getContentSize(); }
+Size WidgetPicture::getSize() const {
+    return empty() ? Size{} : _sprite->getContentSize();
+}
 
 void WidgetPicture::draw(Renderer& renderer, const AffineTransform& nodeToWorld, const Size& size,
                          uint8_t opacity, const Color3B& color) const {
@@ -74,58 +77,17 @@ void WidgetPicture::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
                   AffineTransform::concat(_sprite->getNodeToParentTransform(), nodeToWorld));
 }
 
-namespace {
-
-// Splits a source length into (start, middle, end) and a destination length likewise; the
-// fixed ends shrink together when the destination is shorter than both.
-void slice(float source, float destination, float low, float high, std::array<float, 3>& from,
-           std::array<float, 3>& to) {
-    low = std::clamp(low, 0.0f, source);
-    high = std::clamp(high, 0.0f, source - low);
-    from = {low, source - low - high, high};
-    const float shrink =
-        low + high > destination && low + high > 0 ? destination / (low + high) : 1;
-    to = {low * shrink, std::max(0.0f, destination - (low + high) * shrink), high * shrink};
-}
-
-}  // namespace
-
 void WidgetPicture::drawNineSlice(Renderer& renderer, const AffineTransform& nodeToWorld,
                                   const Size& size, const CapInsets& insets, uint8_t opacity,
                                   const Color3B& color) const {
     if (empty()) return;
-    SpriteFrame* frame = _sprite->getSpriteFrame();
-    const bool trimmed = frame->isRotated() ||
-                         frame->getRect().size.width != frame->getOriginalSize().width ||
-                         frame->getRect().size.height != frame->getOriginalSize().height;
-    if (insets.empty() || trimmed) {
-        draw(renderer, nodeToWorld, size, opacity, color);
-        return;
-    }
-    const Picture whole = frame->picture();
-    std::array<float, 3> sourceX, targetX, sourceY, targetY;
-    slice(float(whole.region.width), size.width, insets.left, insets.right, sourceX, targetX);
-    slice(float(whole.region.height), size.height, insets.top, insets.bottom, sourceY, targetY);
+    const SpriteFrame* frame = _sprite->getSpriteFrame();
+    const Size original = frame->getOriginalSize();
+    const Rect centre{insets.left, insets.top, original.width - insets.left - insets.right,
+                      original.height - insets.top - insets.bottom};
     const DrawStyle style{opacity, color, _sprite->getBlendFunc()};
-    float sy = 0, top = size.height;  // picture rows run down, node rows up
-    for (int row = 0; row < 3; ++row) {
-        float sx = 0, left = 0;
-        for (int column = 0; column < 3; ++column) {
-            const float sw = sourceX[size_t(column)], sh = sourceY[size_t(row)];
-            const float dw = targetX[size_t(column)], dh = targetY[size_t(row)];
-            if (sw >= 1 && sh >= 1 && dw > 0 && dh > 0) {
-                Picture cell = whole;
-                cell.region = {whole.region.x + int(sx), whole.region.y + int(sy), int(sw),
-                               int(sh)};
-                const AffineTransform cellToNode{dw / sw, 0, 0, -dh / sh, left, top};
-                renderer.drawPicture(cell, AffineTransform::concat(cellToNode, nodeToWorld), style);
-            }
-            sx += sw;
-            left += dw;
-        }
-        sy += sourceY[size_t(row)];
-        top -= targetY[size_t(row)];
-    }
+    if (insets.empty() || !kt::drawNineSlice(renderer, *frame, centre, size, nodeToWorld, style))
+        draw(renderer, nodeToWorld, size, opacity, color);
 }
 
 }  // namespace kt::ui
