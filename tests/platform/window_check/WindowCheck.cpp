@@ -2,8 +2,9 @@
 // so the window can be seen working without the game. Under Xvfb:
 //   tests/platform/window_check/run.sh build/tests/platform/platform_window_check
 // It shows a button ("testButton") that lights up while pressed and logs each tap, a square
-// ("tiltSquare") that turns with the arrow keys' tilt, a picture ("hand") and a marker under
-// every finger (hold Ctrl or Shift for the mirrored second one); the back key is logged.
+// ("tiltSquare") that turns with the arrow keys' tilt, a picture ("hand"), a label, a clipped
+// picture, particles and a marker under every finger (hold Ctrl or Shift for the mirrored second
+// one); the back key is logged.
 #include <algorithm>
 #include <cstdlib>
 
@@ -19,7 +20,10 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ApplicationDelegate.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -83,6 +87,31 @@ kt::Node* makeTiltSquare(kt::Vec2 centre) {
 }
 
 // Shows every finger, before anyone else hears it and without taking it from them.
+// The renderer's other kinds of node, so one look at the window shows them all: text, a
+// picture seen through a round stencil, and a particle fountain.
+void addRenderSamples(kt::Scene* scene, const kt::Size& visible) {
+    if (kt::Label* title =
+            kt::Label::createWithTTF("Window check", "android/fonts/ComicNeue-Bold.otf", 44)) {
+        title->setTextColor({90, 56, 72, 255});
+        title->setPosition({visible.width / 2, visible.height - 60});
+        scene->addChild(title);
+    }
+    auto* stencil = kt::Sprite::create("studio/particles/popcorn_piece.png");
+    kt::Sprite* clipped = kt::Sprite::create("studio/ui/pop/popup_bg.png");
+    if (stencil && clipped) {
+        stencil->setScale(2.5f);
+        auto* clip = kt::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(0.5f);
+        clip->addChild(clipped);
+        clip->setPosition({visible.width * 0.2f, visible.height * 0.45f});
+        scene->addChild(clip);
+    }
+    if (auto* fountain = kt::ParticleSystem::create("studio/particles/home_sparkle.plist")) {
+        fountain->setPosition({visible.width * 0.8f, visible.height * 0.45f});
+        scene->addChild(fountain);
+    }
+}
+
 void addFingerMarkers(kt::Scene* scene) {
     auto* listener = kt::EventListenerTouchOneByOne::create();
     const auto marker = [scene](kt::Touch* touch) {
@@ -142,6 +171,7 @@ bool WindowCheckDelegate::applicationDidFinishLaunching() {
         hand->setPosition({visible.width / 2, visible.height * 0.25f});
         scene->addChild(hand);
     }
+    addRenderSamples(scene, visible);
     addFingerMarkers(scene);
     auto* keys = kt::EventListenerKeyboard::create();
     keys->onKeyReleased = [](kt::KeyCode code, kt::Event*) {
