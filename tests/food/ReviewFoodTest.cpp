@@ -1,0 +1,120 @@
+// The soda's shared popcorn pictures, its sprinkle sheet, and the two products' own stores.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "game/PopcornFoodData.h"
+#include "game/SodaFoodData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class SodaPathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kt::Director::getInstance()->reset();
+        char pattern[] = "/tmp/vantorel-soda-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        files = kt::FileUtils::getInstance();
+        savedRoot = files->getAssetRoot();
+        savedSearchPaths = files->getSearchPaths();
+        files->setAssetRoot(root);
+        files->setSearchPaths({});
+    }
+    void TearDown() override {
+        PopcornFoodData::clearDecoration();
+        SodaFoodData::clearDecoration();
+        kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        kt::TextureCache::getInstance()->removeAllTextures();
+        files->setAssetRoot(savedRoot);
+        files->setSearchPaths(savedSearchPaths);
+        kt::Director::getInstance()->reset();
+        fs::remove_all(root);
+    }
+
+    // A sheet whose frames are 2 x 2 squares of one small picture.
+    void writeSheet(const std::string& plist, const Paths& frameNames) {
+        const fs::path path = fs::path(root) / plist;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(kt::savePng(kt::Image(64, 4), path.parent_path() / "Plist.png"));
+        std::ofstream out(path);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            << "<key>frames</key><dict>";
+        int x = 0;
+        for (const auto& name : frameNames) {
+            out << "<key>" << name << "</key><dict><key>frame</key><string>{{" << x
+                << ",0},{2,2}}</string></dict>";
+            x += 3;
+        }
+        out << "</dict><key>metadata</key><dict><key>textureFileName</key>"
+            << "<string>Plist.png</string></dict></dict></plist>\n";
+    }
+
+    std::string root;
+    kt::FileUtils* files = nullptr;
+    std::string savedRoot;
+    Paths savedSearchPaths;
+};
+
+TEST_F(SodaPathTest, FruitAndCandyUseThePopcornPicturesAndTheRestTheSodaOnes) {
+    struct Case {
+        const char* category;
+        int index;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"fruit", 1, "PNG/popcorn_make_4dec/fruit/fruit1.png"},
+        {"candy", 5, "PNG/popcorn_make_4dec/candy/candy5.png"},
+        {"straw", 3, "PNG/soda_make3dec/straw/straw3.png"},
+        {"cream", 0, "PNG/soda_make3dec/cream/cream0.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SodaFoodData::getDecorationPath(c.category, c.index), (Paths{c.path}))
+            << c.category;
+}
+
+TEST_F(SodaPathTest, TheSprinkleSheetIsLoadedOnEveryCall) {
+    const std::string dir = "PNG/soda_make3dec/sprinkles/";
+    writeSheet(dir + "Plist.plist", {dir + "sprinkle1.png", dir + "sprinkle1_1.png"});
+    const Paths expected{dir + "sprinkle1.png", dir + "sprinkle1_1.png"};
+    EXPECT_EQ(SodaFoodData::getDecorationPath("sprinkle", 1), expected);
+    kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    EXPECT_EQ(SodaFoodData::getDecorationPath("sprinkle", 1), expected);
+}
+
+TEST_F(SodaPathTest, EachProductKeepsItsOwnStoreHoldingItsNodes) {
+    kt::RefPtr<kt::Node> cup(kt::Node::create());
+    kt::RefPtr<kt::Node> box(kt::Node::create());
+    const unsigned cupRefs = cup->getReferenceCount();
+    SodaFoodData::addDecoration("candy", cup.get());
+    PopcornFoodData::addDecoration("candy", box.get());
+    EXPECT_EQ(cup->getReferenceCount(), cupRefs + 1);
+
+    const auto soda = SodaFoodData::getDecoration("candy");
+    const auto popcorn = PopcornFoodData::getDecoration("candy");
+    ASSERT_EQ(soda.size(), 1u);
+    ASSERT_EQ(popcorn.size(), 1u);
+    EXPECT_EQ(soda[0].get(), cup.get());
+    EXPECT_EQ(popcorn[0].get(), box.get());
+
+    SodaFoodData::eraseDecoration("candy");
+    EXPECT_TRUE(SodaFoodData::getDecoration("candy").empty());
+    EXPECT_EQ(PopcornFoodData::getDecoration("candy").size(), 1u);
+}
+
+}  // namespace
