@@ -1,6 +1,7 @@
-#include <unistd.h>
 // Buttons, check boxes and image views: which picture shows when, the check box's flip on
 // release, and nine-slice stretching, drawn by the real renderer.
+#include <unistd.h>
+
 #include "UiFixture.h"
 
 #include "engine/files/FileUtils.h"

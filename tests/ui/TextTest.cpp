@@ -1,6 +1,7 @@
-#include <unistd.h>
 // Text widgets and button titles drawn by the real renderer: the ink lands in the widget's
 // box, follows the alignment, wraps, and the font is found through the search paths.
+#include <unistd.h>
+
 #include "UiFixture.h"
 
 #include "engine/files/FileUtils.h"
