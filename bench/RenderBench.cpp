@@ -152,6 +152,58 @@ void benchFrames(int w, int h) {
         renderer.renderScene(heavy.scene.get());
     });
     bench::report("heavy_frame_moving_" + size, moving, reference);
+    std::printf("# kept transformed pictures: %zu KiB\n", compositor::transformCacheBytes() >> 10);
+}
+
+// The popcorn screen's worst moment: 60 kernels of one picture, 36 points across, tumbling in
+// a bowl, each turning at its own speed and drifting every frame.
+void benchKernels(int w, int h) {
+    Director::getInstance()->reset();
+    Director::getInstance()->setFrameSize(float(w), float(h));
+    Director::getInstance()->setDesignResolutionSize(kDesignW, kDesignH,
+                                                     ResolutionPolicy::NO_BORDER);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0, 1);
+    RefPtr<Scene> scene = Scene::create();
+    Sprite* bg =
+        Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
+    bg->setPosition(kDesignW / 2, kDesignH / 2);
+    scene->addChild(bg);
+    Sprite* bowl = Sprite::createWithTexture(Texture::create(blob(420, 260, {90, 150, 230, 255})));
+    bowl->setPosition(kDesignW / 2, 230);
+    scene->addChild(bowl);
+    Texture* kernel = Texture::create(blob(48, 44, {250, 210, 80, 255}));
+    struct Kernel {
+        Sprite* sprite;
+        float spin, vx, vy;
+    };
+    std::vector<Kernel> kernels;
+    for (int i = 0; i < 60; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(kernel);
+        sprite->setScale(36.0f / 48);
+        sprite->setRotation(360 * unit(random));
+        sprite->setPosition(140 + 360 * unit(random), 150 + 160 * unit(random));
+        scene->addChild(sprite);
+        kernels.push_back({sprite, (unit(random) - 0.5f) * 1080, (unit(random) - 0.5f) * 240,
+                           (unit(random) - 0.5f) * 240});
+    }
+    AutoreleasePool::current().drain();
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    const double ms = bench::medianMilliseconds([&] {
+        for (Kernel& k : kernels) {
+            Vec2 p = k.sprite->getPosition() + Vec2{k.vx, k.vy} * (1 / 60.0f);
+            if (p.x < 140 || p.x > 500) k.vx = -k.vx;
+            if (p.y < 150 || p.y > 310) k.vy = -k.vy;
+            k.sprite->setPosition(p);
+            k.sprite->setRotation(k.sprite->getRotation() + k.spin / 60);
+        }
+        renderer.renderScene(scene.get());
+    });
+    bench::report("kernels_bowl_moving_" + std::to_string(w) + "x" + std::to_string(h), ms,
+                  reference);
+    std::printf("# kept transformed pictures: %zu KiB\n", compositor::transformCacheBytes() >> 10);
 }
 
 // Half the screen drawn off screen, read back and counted the way the eating check counts.
@@ -180,6 +232,8 @@ void benchReadBack() {
 int main() {
     benchFrames(640, 960);
     benchFrames(1080, 1920);
+    benchKernels(640, 960);
+    benchKernels(1080, 1920);
     benchReadBack();
     return 0;
 }

@@ -153,7 +153,9 @@ void StudioLayer::changeNode(std::string name, kt::Texture* texture) {
     if (auto* sprite = dynamic_cast<kt::Sprite*>(node)) {
         sprite->setTexture(texture);
     } else if (auto* image = dynamic_cast<kt::ui::ImageView*>(node)) {
+        // A whole new picture: the old picture's cap insets do not fit it.
         image->setTexture(texture);
+        image->setCapInsets({});
     } else if (auto* button = dynamic_cast<kt::ui::Button*>(node)) {
         button->loadTextures(texture->getPath(), texture->getPath(), "");
     }

@@ -80,19 +80,27 @@ void HomeLayer::spinInLogo() {
 void HomeLayer::twirlInPlay() {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     kt::Node* play = studioLayer->getNodeByName("btn_play");
-    if (!play) return;
+    if (!play) {
+        // No play button: the logo still starts bobbing when the twirl would have ended.
+        ActionHelper::delayFunc(0.7f, this, [this] { bobLogo(); });
+        return;
+    }
     play->setRotation(-600);
     play->setScale(0);
     play->setVisible(true);
     play->runAction(kt::Sequence::create(
         {kt::Spawn::create({kt::ScaleTo::create(0.7f, 1.0f), kt::RotateBy::create(0.7f, 600)}),
          kt::CallFunc::create([this, play] {
-             if (kt::Node* logo = studioLayer->getNodeByName("logo"))
-                 logo->runAction(kt::RepeatForever::create(kt::Sequence::create(
-                     {kt::MoveBy::create(0.9f, {0, 10}), kt::MoveBy::create(0.9f, {0, -10})})));
+             bobLogo();
              play->runAction(kt::RepeatForever::create(kt::Sequence::create(
                  {kt::ScaleTo::create(0.9f, 1.1f), kt::ScaleTo::create(0.9f, 0.9f)})));
          })}));
+}
+
+void HomeLayer::bobLogo() {
+    if (kt::Node* logo = studioLayer->getNodeByName("logo"))
+        logo->runAction(kt::RepeatForever::create(kt::Sequence::create(
+            {kt::MoveBy::create(0.9f, {0, 10}), kt::MoveBy::create(0.9f, {0, -10})})));
 }
 
 void HomeLayer::restartParticle(const char* name) {

@@ -20,5 +20,6 @@ private:
     void landFood();
     void spinInLogo();
     void twirlInPlay();
+    void bobLogo();
     void restartParticle(const char* name);
 };

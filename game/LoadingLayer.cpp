@@ -50,7 +50,12 @@ bool LoadingLayer::init() {
 
 void LoadingLayer::bringInFood(int index) {
     kt::Node* food = studioLayer->getNodeByName(kFoodNames[index]);
-    if (!food) return;
+    if (!food) {
+        // Without the last food the logo still comes when it would have landed.
+        if (index == 3)
+            ActionHelper::delayFunc(index * 0.2f + 0.9f, this, [this] { jumpInLogo(); });
+        return;
+    }
     const kt::Vec2 target = food->getPosition();
     ActionHelper::delayFunc(index * 0.2f, food, [this, food, index, target] {
         if (index % 2 == 0) SoundPlayer::getInstance()->playEffect(kFlyInSound);

@@ -137,8 +137,8 @@ int FileUtils::countFiles(const std::string& folder) const {
     std::error_code error;
     if (!fs::is_directory(path, error)) return 0;
     int count = 0;
-    for (auto it = fs::recursive_directory_iterator(path, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    for (auto it = fs::directory_iterator(path, error);
+         !error && it != fs::directory_iterator(); it.increment(error)) {
         if (it->is_regular_file(error)) ++count;
     }
     return count;

@@ -36,7 +36,7 @@ public:
     void setWritablePath(const std::string& path);
     bool createDirectory(const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
-    // Regular files under a folder (relative to the asset root when not absolute), recursively.
+    // Regular files directly in a folder (relative to the asset root when not absolute).
     int countFiles(const std::string& folder) const;
 
 private:

@@ -111,8 +111,10 @@ bool setInverseTransform(pixman_image_t* image, const AffineTransform& m) {
     return true;
 }
 
-// Snaps a near-similarity transform to shared steps of size (3 %) and angle (2.5 degrees).
-bool quantize(AffineTransform& m) {
+// Snaps a near-similarity transform's size to steps of `logScaleStep` (natural log) and its
+// angle to steps of `angleStep` (radians), keeping the centre of `region` where it was.
+bool snapSimilarity(AffineTransform& m, const PixelRect& region, double angleStep,
+                    double logScaleStep) {
     const bool mirrored = double(m.a) * m.d - double(m.b) * m.c < 0;
     const float sign = mirrored ? -1.0f : 1.0f;
     // For a similarity, (a, b) is the first column and (c, d) = sign * (-b, a).
@@ -121,21 +123,44 @@ bool quantize(AffineTransform& m) {
         return false;
     const double scale = std::hypot(m.a, m.b);
     if (scale < 1e-6) return false;
-    constexpr double kScaleStep = 0.0295588;  // log(1.03)
-    constexpr double kAngleStep = 2.5 * std::numbers::pi / 180;
-    const double qs = std::exp(std::round(std::log(scale) / kScaleStep) * kScaleStep);
-    const double qa = std::round(std::atan2(m.b, m.a) / kAngleStep) * kAngleStep;
+    const double qs = std::exp(std::round(std::log(scale) / logScaleStep) * logScaleStep);
+    const double qa = std::round(std::atan2(m.b, m.a) / angleStep) * angleStep;
     double ca = std::cos(qa), sa = std::sin(qa);
     if (std::fabs(ca) < 1e-9) ca = 0;
     if (std::fabs(sa) < 1e-9) sa = 0;
+    const Vec2 centre{region.width / 2.0f, region.height / 2.0f};
+    const Vec2 at = m.apply(centre);
     m.a = float(qs * ca);
     m.b = float(qs * sa);
     m.c = float(-sign * qs * sa);
     m.d = float(sign * qs * ca);
+    m.tx = at.x - (m.a * centre.x + m.c * centre.y);
+    m.ty = at.y - (m.b * centre.x + m.d * centre.y);
     return true;
 }
 
-int32_t fixed16(float v) { return static_cast<int32_t>(std::lround(double(v) * 65536.0)); }
+// Particles: coarse steps of size (3 %) and angle (2.5 degrees), shared by many.
+bool snapCoarse(AffineTransform& m, const PixelRect& region) {
+    return snapSimilarity(m, region, 2.5 * std::numbers::pi / 180, 0.0295588 /* log(1.03) */);
+}
+
+// Turning sprites: steps small enough that no corner of the picture moves more than about
+// a third of a pixel from where the exact transform puts it (plus the whole-pixel placement
+// every kept picture has). Angle steps divide a quarter turn, so right angles stay exact.
+bool snapFine(AffineTransform& m, const PixelRect& region) {
+    constexpr double kAngleSlack = 0.3, kScaleSlack = 0.2;  // pixels at the corners
+    const double radius = std::hypot(m.a, m.b) * std::hypot(region.width, region.height) / 2;
+    if (!(radius > 1 && radius < 1e5)) return false;
+    const double maxStep = 2 * kAngleSlack / radius;
+    const double quarter = std::numbers::pi / 2;
+    const double angleStep = quarter / std::ceil(quarter / maxStep);
+    const double logScaleStep = std::exp2(-std::ceil(std::log2(radius / (2 * kScaleSlack))));
+    return snapSimilarity(m, region, angleStep, logScaleStep);
+}
+
+int32_t fixed16(float v) {
+    return static_cast<int32_t>(std::lround(double(v) * 65536.0));
+}
 
 // What to composite, lined up with the surface.
 struct Source {
@@ -181,7 +206,9 @@ PixmanRef tintMask(Color3B tint, uint8_t opacity) {
     return mask;
 }
 
-uint32_t packed(Color3B c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
+uint32_t packed(Color3B c) {
+    return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+}
 
 // Bakes the picture under `m`'s linear part and its translation's fraction, tinted.
 void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& picture,
@@ -234,6 +261,21 @@ void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& pic
                                             entry.picture.height() * 4);
 }
 
+// Lines a kept picture up with the surface at the whole pixel nearest to `m`'s translation.
+bool placeKept(Source& source, const Surface& surface, const Picture& picture,
+               const TransformCache::Entry& entry, const AffineTransform& m) {
+    const int shiftX = int(std::lround(m.tx - entry.fractionX));
+    const int shiftY = int(std::lround(m.ty - entry.fractionY));
+    const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
+    source.image = entry.picture.pixmanImage();
+    source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
+    source.srcX = source.box.x - placeX;
+    source.srcY = source.box.y - placeY;
+    source.opaque = picture.opaque && isAxisAligned(m);
+    source.tinted = true;
+    return !source.box.empty();
+}
+
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
 // tinted) picture, or a bilinear transform. False when nothing would show.
 bool prepareSource(Source& source, const Surface& surface, const Picture& picture,
@@ -252,34 +294,45 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         return !source.box.empty();
     }
 
-    if (reuse == TransformReuse::Quantized && !quantize(m)) reuse = TransformReuse::None;
+    // Nothing to filter or keep for a picture off the surface.
+    const PixelRect exactBounds = transformedBounds(picture.region, m);
+    if (limit({exactBounds.x - 2, exactBounds.y - 2, exactBounds.width + 4, exactBounds.height + 4},
+              surface)
+            .empty())
+        return false;
+
+    if (reuse == TransformReuse::Quantized && !snapCoarse(m, picture.region))
+        reuse = TransformReuse::None;
     if (reuse == TransformReuse::None && needsTint && isIdentityLinear(m))
         reuse = TransformReuse::Stable;
-    if (reuse != TransformReuse::None && picture.contentId != 0) {
-        const PixelRect bounds = transformedBounds(picture.region, m);
-        if (std::size_t(bounds.width) * bounds.height <= TransformCache::kMaxEntryPixels) {
-            const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
-                                          fixed16(m.b),      fixed16(m.c),   fixed16(m.d),
-                                          packed(tint)};
-            bool created = false;
-            TransformCache::Entry& entry = TransformCache::shared().find(key, created);
-            // Stable pictures are kept from their second draw on, so a picture that turns
-            // every frame costs nothing extra.
-            if (entry.picture.empty() && (!created || reuse == TransformReuse::Quantized))
-                bake(entry, source.image, picture, m, tint);
-            if (!entry.picture.empty()) {
-                const int shiftX = int(std::lround(m.tx - entry.fractionX));
-                const int shiftY = int(std::lround(m.ty - entry.fractionY));
-                const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
-                source.image = entry.picture.pixmanImage();
-                source.box =
-                    limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
-                source.srcX = source.box.x - placeX;
-                source.srcY = source.box.y - placeY;
-                source.opaque = picture.opaque && isAxisAligned(m);
-                source.tinted = true;
-                return !source.box.empty();
-            }
+    if (reuse != TransformReuse::None && picture.contentId != 0 &&
+        std::size_t(exactBounds.width) * exactBounds.height <= TransformCache::kMaxEntryPixels) {
+        TransformCache& cache = TransformCache::shared();
+        const auto keyOf = [&](const AffineTransform& t) {
+            return TransformCache::Key{picture.contentId, picture.region, fixed16(t.a),
+                                       fixed16(t.b),      fixed16(t.c),   fixed16(t.d),
+                                       packed(tint)};
+        };
+        const bool quantized = reuse == TransformReuse::Quantized;
+        bool created = false;
+        TransformCache::Entry& entry = cache.find(
+            keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
+            created);
+        // Stable pictures are kept from their second draw on, so a picture that changes every
+        // frame costs nothing extra.
+        if (entry.picture.empty() && (!created || quantized))
+            bake(entry, source.image, picture, m, tint);
+        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
+        // A node turning every frame never shows its exact transform twice, but it and its
+        // siblings showing the same picture keep coming back to the same snapped one.
+        AffineTransform snapped = m;
+        if (!quantized && !isAxisAligned(m) && snapFine(snapped, picture.region)) {
+            TransformCache::Entry& shared =
+                cache.find(keyOf(snapped), TransformCache::Kind::Shared, created);
+            if (shared.picture.empty() && !created)
+                bake(shared, source.image, picture, snapped, tint);
+            if (!shared.picture.empty())
+                return placeKept(source, surface, picture, shared, snapped);
         }
     }
 
@@ -545,6 +598,8 @@ void purgeTransformCache() {
     TransformCache::shared().clear();
     ScratchPool::shared().clear();
 }
-std::size_t transformCacheBytes() { return TransformCache::shared().bytes(); }
+std::size_t transformCacheBytes() {
+    return TransformCache::shared().bytes();
+}
 
 }  // namespace kt::compositor

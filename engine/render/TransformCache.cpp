@@ -1,8 +1,5 @@
 #include "engine/render/TransformCache.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace kt {
 
 namespace {
@@ -27,11 +24,38 @@ TransformCache& TransformCache::shared() {
     return cache;
 }
 
-TransformCache::Entry& TransformCache::find(const Key& key, bool& created) {
+TransformCache::Entry& TransformCache::find(const Key& key, Kind kind, bool& created) {
     auto [it, inserted] = _entries.try_emplace(key);
+    Entry& entry = it->second;
     created = inserted;
-    it->second.lastUse = _frame;
-    return it->second;
+    if (inserted) {
+        entry.kind = kind;
+        entry.order = orderOf(kind).insert(orderOf(kind).begin(), key);
+    } else if (kind == Kind::Shared && entry.kind == Kind::Exact) {
+        // Shared use outlives exact use.
+        _sharedOrder.splice(_sharedOrder.begin(), _exactOrder, entry.order);
+        entry.kind = Kind::Shared;
+    } else {
+        std::list<Key>& order = orderOf(entry.kind);
+        order.splice(order.begin(), order, entry.order);
+    }
+    entry.lastUse = _frame;
+    return entry;
+}
+
+void TransformCache::erase(std::list<Key>& order, std::list<Key>::iterator position) {
+    auto it = _entries.find(*position);
+    _bytes -= imageBytes(it->second.picture);
+    _entries.erase(it);
+    order.erase(position);
+}
+
+void TransformCache::dropIdle(std::list<Key>& order, uint64_t keepFrames) {
+    while (!order.empty()) {
+        const Entry& oldest = _entries.find(order.back())->second;
+        if (oldest.lastUse + keepFrames >= _frame) break;
+        erase(order, std::prev(order.end()));
+    }
 }
 
 void TransformCache::noteBytesAdded(std::size_t bytes) {
@@ -40,37 +64,31 @@ void TransformCache::noteBytesAdded(std::size_t bytes) {
 }
 
 void TransformCache::endFrame() {
-    // A picture not drawn in this frame or the one before is not coming back soon.
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->second.lastUse + 1 < _frame) {
-            _bytes -= imageBytes(it->second.picture);
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // An exact picture not drawn in this frame or the one before is not coming back soon.
+    dropIdle(_exactOrder, 1);
+    dropIdle(_sharedOrder, kSharedFrames);
     ++_frame;
 }
 
 void TransformCache::evictTo(std::size_t budget) {
-    std::vector<std::pair<uint64_t, Key>> byAge;
-    byAge.reserve(_entries.size());
-    for (const auto& [key, entry] : _entries)
-        // What this frame uses stays, even over budget, so references handed out stay valid.
-        if (!entry.picture.empty() && entry.lastUse < _frame)
-            byAge.emplace_back(entry.lastUse, key);
-    std::sort(byAge.begin(), byAge.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
-    for (const auto& [age, key] : byAge) {
-        if (_bytes <= budget) break;
-        auto it = _entries.find(key);
-        _bytes -= imageBytes(it->second.picture);
-        _entries.erase(it);
+    // Shared pictures go first (they are cheap to make again), the oldest of each kind first.
+    // What this frame uses stays, even over budget, so the picture being drawn stays valid.
+    for (std::list<Key>* order : {&_sharedOrder, &_exactOrder}) {
+        auto position = order->end();
+        while (_bytes > budget && position != order->begin()) {
+            --position;
+            const Entry& entry = _entries.find(*position)->second;
+            if (entry.lastUse >= _frame) break;
+            if (entry.picture.empty()) continue;
+            erase(*order, position++);
+        }
     }
 }
 
 void TransformCache::clear() {
     _entries.clear();
+    _exactOrder.clear();
+    _sharedOrder.clear();
     _bytes = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <unordered_map>
 
 #include "engine/render/Image.h"
@@ -11,6 +12,11 @@ namespace kt {
 // Transformed pictures kept between draws. Filtering a rotated or scaled picture is the costly
 // part of a frame, and most pictures keep their size and angle for many frames while they
 // move, so the filtered result is kept and later drawn with a plain whole-pixel copy.
+//
+// Two kinds of entry: exact ones (one node's own transform, gone two frames after its last
+// use) and shared ones (a transform snapped to small steps of angle and size, which many
+// nodes showing the same picture reach while they spin; kept about a second after last use).
+// Both are bounded by one byte budget, least recently used first out.
 class TransformCache {
 public:
     struct Key {
@@ -21,6 +27,8 @@ public:
         constexpr bool operator==(const Key&) const = default;
     };
 
+    enum class Kind : uint8_t { Exact, Shared };
+
     struct Entry {
         Image picture;        // empty until the key was asked for a second time
         int originX = 0;      // where `picture`'s top-left sits relative to the
@@ -28,28 +36,40 @@ public:
         float fractionX = 0;  // the translation's fraction it was made with
         float fractionY = 0;
         uint64_t lastUse = 0;
+        Kind kind = Kind::Exact;
+        std::list<Key>::iterator order;  // place in its kind's use order
     };
 
     // The entry for the key, made if needed; `created` tells a first sighting.
-    Entry& find(const Key& key, bool& created);
+    Entry& find(const Key& key, Kind kind, bool& created);
     void endFrame();
     void clear();
+    // Counts a picture just stored in an entry; may drop the least recently used others.
     void noteBytesAdded(std::size_t bytes);
     std::size_t bytes() const { return _bytes; }
+    std::size_t size() const { return _entries.size(); }
 
     static TransformCache& shared();
 
     // Pictures over this many pixels are not kept (one full-screen layer is the most we keep).
     static constexpr std::size_t kMaxEntryPixels = 2560 * 2560;
+    // The budget for every kept picture together; what the current frame uses may exceed it
+    // by that frame's own pictures.
     static constexpr std::size_t kMaxBytes = 160u << 20;
+    // Frames a shared entry outlives its last use (a second at 60 frames per second).
+    static constexpr uint64_t kSharedFrames = 60;
 
 private:
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
+    std::list<Key>& orderOf(Kind kind) { return kind == Kind::Exact ? _exactOrder : _sharedOrder; }
+    void erase(std::list<Key>& order, std::list<Key>::iterator position);
+    void dropIdle(std::list<Key>& order, uint64_t keepFrames);
     void evictTo(std::size_t budget);
 
     std::unordered_map<Key, Entry, KeyHash> _entries;
+    std::list<Key> _exactOrder, _sharedOrder;  // most recently used first
     uint64_t _frame = 1;
     std::size_t _bytes = 0;
 };

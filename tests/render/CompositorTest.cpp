@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/render/Compositor.h"
@@ -158,6 +160,80 @@ TEST(Compositor, KeptTransformedPictureMatchesADirectDraw) {
     compositor::endFrame();
     compositor::endFrame();
     compositor::endFrame();
+    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+}
+
+// How far `got` is from lying within one pixel of `exact`: the most any channel of a pixel
+// falls outside the range the exact picture has over that pixel's 3 x 3 neighbourhood.
+int distanceBeyondOnePixel(const Image& got, const Image& exact) {
+    int worst = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const Color4B g = got.getPixel(x, y);
+            const int have[4] = {g.r, g.g, g.b, g.a};
+            for (int channel = 0; channel < 4; ++channel) {
+                int low = 255, high = 0;
+                for (int ny = std::max(0, y - 1); ny <= std::min(exact.height() - 1, y + 1); ++ny)
+                    for (int nx = std::max(0, x - 1); nx <= std::min(exact.width() - 1, x + 1);
+                         ++nx) {
+                        const Color4B e = exact.getPixel(nx, ny);
+                        const int v[4] = {e.r, e.g, e.b, e.a};
+                        low = std::min(low, v[channel]);
+                        high = std::max(high, v[channel]);
+                    }
+                worst = std::max({worst, low - have[channel], have[channel] - high});
+            }
+        }
+    return worst;
+}
+
+TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
+    compositor::purgeTransformCache();
+    // A soft-edged blob with a gradient, like a kernel or a prop.
+    Image picture(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float dx = (x + 0.5f - 20) / 20, dy = (y + 0.5f - 15) / 15;
+            const float edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 6, 0.0f, 1.0f);
+            const uint8_t a = uint8_t(edge * 255);
+            picture.setPixel(
+                x, y,
+                {uint8_t(x * 6 * a / 255), uint8_t(y * 8 * a / 255), uint8_t(120 * a / 255), a});
+        }
+    const auto turned = [](float degrees, float x, float y) {
+        AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(degrees),
+                                                    AffineTransform::scaling(1.9f, 1.9f));
+        m.tx = x;
+        m.ty = y;
+        return m;
+    };
+    const auto draw = [&](const AffineTransform& m, TransformReuse reuse) {
+        Image target(100, 100);
+        Surface surface = Surface::of(target);
+        compositor::drawPicture(surface, whole(picture, 91), m, {}, reuse);
+        return target;
+    };
+    // Three nodes turning through nearly the same angle at different sub-pixel places: the
+    // first draws exactly, the second keeps a copy at the shared step, the third reuses it.
+    draw(turned(31.0f, 30.3f, 28.6f), TransformReuse::Stable);
+    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+    for (const AffineTransform& m : {turned(31.1f, 30.8f, 29.1f), turned(31.05f, 31.6f, 27.9f)}) {
+        const Image snapped = draw(m, TransformReuse::Stable);
+        const std::size_t kept = compositor::transformCacheBytes();
+        EXPECT_GT(kept, 0u);
+        const Image exact = draw(m, TransformReuse::None);
+        EXPECT_LE(distanceBeyondOnePixel(snapped, exact), 6);
+        EXPECT_EQ(compositor::transformCacheBytes(), kept);
+    }
+    // The check has teeth: two pixels off is far outside it.
+    const AffineTransform m = turned(31.1f, 30.8f, 29.1f);
+    EXPECT_GT(distanceBeyondOnePixel(draw(turned(31.1f, 32.8f, 29.1f), TransformReuse::None),
+                                     draw(m, TransformReuse::None)),
+              40);
+    // Shared copies outlive a node's own (two frames) but not a second of disuse.
+    for (int i = 0; i < 3; ++i) compositor::endFrame();
+    EXPECT_GT(compositor::transformCacheBytes(), 0u);
+    for (int i = 0; i < 60; ++i) compositor::endFrame();
     EXPECT_EQ(compositor::transformCacheBytes(), 0u);
 }
 

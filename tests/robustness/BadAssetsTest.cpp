@@ -1,5 +1,7 @@
 // The game started on a copy of the built asset tree with one file damaged: it must start,
 // say which file is bad in one log line, reach the home screen and answer the back key there.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +36,7 @@ public:
         _source = built ? built : GAME_ASSET_OUTPUT_DIR;
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        _root = folder / ("vantorel-assets-" + name);
+        _root = folder / ("vantorel-assets-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(_root);
         fs::copy(_source, _root, fs::copy_options::recursive);
         kt::FileUtils::getInstance()->setAssetRoot(_root.string());

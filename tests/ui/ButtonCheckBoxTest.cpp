@@ -1,5 +1,7 @@
 // Buttons, check boxes and image views: which picture shows when, the check box's flip on
 // release, and nine-slice stretching, drawn by the real renderer.
+#include <unistd.h>
+
 #include "UiFixture.h"
 
 #include "engine/files/FileUtils.h"
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         folder = fs::temp_directory_path() /
-                 ("kt_ui_" +
+                 ("kt_ui_" + std::to_string(::getpid()) + "_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder);
         savedRoot = files->getAssetRoot();

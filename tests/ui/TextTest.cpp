@@ -1,5 +1,7 @@
 // Text widgets and button titles drawn by the real renderer: the ink lands in the widget's
 // box, follows the alignment, wraps, and the font is found through the search paths.
+#include <unistd.h>
+
 #include "UiFixture.h"
 
 #include "engine/files/FileUtils.h"
@@ -30,7 +32,7 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         folder = fs::temp_directory_path() /
-                 ("kt_ui_text_" +
+                 ("kt_ui_text_" + std::to_string(::getpid()) + "_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder / "fonts");
