@@ -85,6 +85,20 @@ const std::vector<SceneContract> kContracts = {
       {"bg", NodeKind::Any}},
      {},
      {}},
+    {"Popcorn/ScoopLayer.csb",
+     {{"box", NodeKind::Any},
+      {"boxUp", NodeKind::Any},
+      {"boxContainer", NodeKind::Any},
+      {"drawer", NodeKind::Any},
+      {"drawerUp", NodeKind::Any},
+      {"spoon", NodeKind::Sound},
+      {"spoonUp", NodeKind::Any},
+      {"getTarget", NodeKind::Any},
+      {"putTarget", NodeKind::Any},
+      {"finger", NodeKind::Any},
+      {"bg", NodeKind::Any}},
+     {"get", "put"},
+     {{"get", "spoon"}, {"put", "spoon"}}},
 };
 
 // Pictures and sounds the code opens by name, outside any scene.
@@ -105,6 +119,8 @@ const std::vector<std::string> kCodeAssets = {
     "PNG/popcorn_make_1/corn2.png",
     "PNG/popcorn_make_1/corn3.png",
     "PNG/popcorn_make_1/corn4.png",
+    "PNG/popcorn_make_2/corn1.png",
+    "sound/scrape_ice.mp3",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
