@@ -38,9 +38,8 @@ const std::vector<kt::Vec2> kBoxOutline{{-167.0f, 362.6f}, {-244.3f, 182.7f}, {-
                                         {35.0f, -20.8f},   {137.6f, 175.3f},  {79.0f, 362.6f}};
 const std::vector<kt::Vec2> kSpoonOutline{
     {21.3f, 37.9f}, {-4.4f, -9.9f}, {-135.7f, -113.1f}, {-125.8f, 5.1f}};
-const std::vector<kt::Vec2> kDrawerOutline{{-121.8f, 206.5f}, {-205.7f, 147.1f},
-                                           {-208.0f, 15.9f},  {121.3f, 11.7f},
-                                           {115.8f, 141.5f},  {53.2f, 206.5f}};
+const std::vector<kt::Vec2> kDrawerOutline{{-121.8f, 206.5f}, {-205.7f, 147.1f}, {-208.0f, 15.9f},
+                                           {121.3f, 11.7f},   {115.8f, 141.5f},  {53.2f, 206.5f}};
 
 const kt::Vec2 kDrawerPlace{250.37f, 571.01f};
 const kt::Vec2 kTipPoint{0.18f, 0.13f};      // the scoop's tip, as a fraction of its size
@@ -104,7 +103,8 @@ bool PopcornScoopLayer::init() {
 bool PopcornScoopLayer::findNodes() {
     auto need = [this](const std::string& name) -> kt::Node* {
         kt::Node* node = studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-        if (!node) kt::log("PopcornScoopLayer: " + std::string(kSceneFile) + " has no node " + name);
+        if (!node)
+            kt::log("PopcornScoopLayer: " + std::string(kSceneFile) + " has no node " + name);
         return node;
     };
     _box = need("box");
@@ -252,8 +252,8 @@ void PopcornScoopLayer::get(LQComponent* component, OperateListner* listener) {
 
     const kt::Vec2 p = keyframePosition("get");
     _spoon->runAction(kt::Sequence::create(
-        kt::Spawn::create({kt::MoveTo::create(0.4f, p + kt::Vec2{15, 20}),
-                           kt::RotateTo::create(0.4f, -18)}),
+        kt::Spawn::create(
+            {kt::MoveTo::create(0.4f, p + kt::Vec2{15, 20}), kt::RotateTo::create(0.4f, -18)}),
         kt::CallFunc::create([] { SoundPlayer::getInstance()->playEffect(kScrapeSound); }),
         kt::EaseExponentialOut::create(kt::Spawn::create(
             {kt::MoveTo::create(0.6f, p + kt::Vec2{-15, -45}), kt::RotateTo::create(0.6f, 4)})),
@@ -278,8 +278,8 @@ void PopcornScoopLayer::takeLoad() {
         piece->setRotation(piece->getRotation() - _spoon->getRotation());
         const int r = std::rand(), r2 = std::rand();
         piece->removeFromParentAndCleanup(false);
-        piece->setPosition(kLoadOrigin + kt::Vec2{static_cast<float>(r % 30),
-                                                  static_cast<float>(r2 % 30)});
+        piece->setPosition(kLoadOrigin +
+                           kt::Vec2{static_cast<float>(r % 30), static_cast<float>(r2 % 30)});
         _spoon->addChild(piece, piece->getLocalZOrder());
         setPieceBits(piece, kSpoonBits);
         _spoonPopcorn.emplace_back(piece);
@@ -299,8 +299,7 @@ void PopcornScoopLayer::armForEmptying() {
         put(component, listener);
     });
 
-    ActionHelper::runBezierMoveHideAction(promptHand,
-                                          inParentOf(promptHand, worldPosition(_spoon)),
+    ActionHelper::runBezierMoveHideAction(promptHand, inParentOf(promptHand, worldPosition(_spoon)),
                                           inParentOf(promptHand, worldPosition(_putTarget)), 1.3f);
 }
 
