@@ -4,9 +4,9 @@
 //
 // References, measured in the same run:
 // - start-up: the same launch and first frame of a bare app whose delegate runs an empty
-//   scene. Both pay for the app, the frame and one clear; the ratio is what the game's own
-//   start (scene files, pictures, the first screen) costs on top, and does not swing with the
-//   machine's memory speed the way a single frame copy would.
+//   scene. Both pay for the app, the frame and one clear, so the ratio is what the game's own
+//   start (scene files, pictures, the first screen) costs on top. Decoded pictures are dropped
+//   before every launch, as a fresh process would not have them (files stay in the OS cache).
 // - frames: one full-frame copy of the same size, as render_bench does.
 // SCREEN_BENCH_SHOTS=folder writes each measured moment as a picture there.
 #include <unistd.h>
