@@ -2,6 +2,7 @@
 #include "StripCornFixture.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/particleLayer.h"
+#include "game/popcorn/PopcornMachineLayer.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(FullBowlTest, TheKernelsComeToRestInsideTheBowlsHollow) {
     EXPECT_GT(resting, 45) << "of 57 kernels have come to rest";
 }
 
-TEST_F(FullBowlTest, TheFullBowlJumpsToTheMiddleAndTheMissingMachineStepIsLoggedOnce) {
+TEST_F(FullBowlTest, TheFullBowlJumpsToTheMiddleAndTheMachineStepFollows) {
     kt::Node* bowl = node("bowl");
     harness().step(2.9);
     EXPECT_FALSE(node("bowl_shadow")->isVisible());
@@ -72,15 +73,14 @@ TEST_F(FullBowlTest, TheFullBowlJumpsToTheMiddleAndTheMissingMachineStepIsLogged
     for (kt::Node* child : screen->getChildren())
         overlay = overlay || dynamic_cast<particleLayer*>(child);
     EXPECT_TRUE(overlay);
+    expectEveryKernelInTheHollow("after the jump");
 
     harness().step(5.0);
-    const std::string line = "log PopcornStripCorn: no screen PopcornMachineLayer to go on to";
-    int times = 0;
-    for (const std::string& fact : harness().getTraceFacts("log PopcornStripCorn"))
-        times += fact == line;
-    EXPECT_EQ(times, 1);
-    EXPECT_EQ(harness().getRunningScene(), screen->getParent());
-    expectEveryKernelInTheHollow("after the jump");
+    int machines = 0;
+    for (kt::Node* child : harness().getRunningScene()->getChildren())
+        machines += dynamic_cast<PopcornMachineLayer*>(child) != nullptr;
+    EXPECT_EQ(machines, 1);
+    EXPECT_TRUE(kt::PhysicsWorld::getWorld(harness().getRunningScene()));
 }
 
 }  // namespace

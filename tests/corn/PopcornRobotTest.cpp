@@ -38,15 +38,16 @@ TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
     EXPECT_TRUE(robot->play(harness, shots.string()));
 
     const std::vector<std::string> expected{"screen LoadingLayer", "screen HomeLayer",
-                                            "screen ChooseLayer", "screen PopcornStripCorn"};
+                                            "screen ChooseLayer", "screen PopcornStripCorn",
+                                            "screen PopcornMachineLayer"};
     EXPECT_EQ(harness.getTraceFacts("screen "), expected);
 
-    // Every kernel rubbed off is in the bowl.
+    // The stripping step's bowl has gone with its scene: the machine's kettle is empty.
     int kernels = 0;
     if (kt::Node* bowl = harness.findNode("bowl"))
         for (kt::Node* child : bowl->getChildren())
             kernels += dynamic_cast<kt::Sprite*>(child) && kt::PhysicsBody::getBody(child);
-    EXPECT_EQ(kernels, 57);
+    EXPECT_EQ(kernels, 0);
 
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(shots))
@@ -57,7 +58,8 @@ TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
     EXPECT_EQ(written[1], "02-HomeLayer.png");
     EXPECT_EQ(written[2], "03-ChooseLayer.png");
     EXPECT_EQ(written[3], "04-PopcornStripCorn.png");
-    EXPECT_EQ(written.back().substr(2), "-PopcornStripCorn-finale.png");
+    EXPECT_EQ(written[written.size() - 2].substr(2), "-PopcornStripCorn-finale.png");
+    EXPECT_EQ(written.back().substr(2), "-PopcornMachineLayer.png");
     // Numbered in order, none missing.
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(std::stoi(written[i].substr(0, 2)), static_cast<int>(i + 1)) << written[i];

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "StripCornFixture.h"
+#include "game/popcorn/PopcornMachineLayer.h"
 #include "engine/physics/PhysicsShape.h"
 #include "framework/NodeHelper.h"
 #include "framework/components/TouchMoveComponent.h"
@@ -36,12 +37,13 @@ protected:
             if (dynamic_cast<particleLayer*>(child)) return true;
         return false;
     }
-    int missingMachineLines() {
-        const std::string line = "log PopcornStripCorn: no screen PopcornMachineLayer to go on to";
-        int times = 0;
-        for (const std::string& fact : harness().getTraceFacts("log PopcornStripCorn"))
-            times += fact == line;
-        return times;
+    // The machine step has replaced the running scene (the incoming one while the page turns).
+    int machineScreens() {
+        int found = 0;
+        if (kt::Scene* scene = harness().getRunningScene())
+            for (kt::Node* child : scene->getChildren())
+                found += dynamic_cast<PopcornMachineLayer*>(child) != nullptr;
+        return found;
     }
 };
 
@@ -224,9 +226,9 @@ TEST_F(StripCornNumbersTest, TheFinaleWaitsTwoPointEightSecondsJumpsAndLeavesAft
     EXPECT_FLOAT_EQ(bowl->getScale(), 1.25f);
 
     harness().step(1.6);  // 5.45 s
-    EXPECT_EQ(missingMachineLines(), 0);
+    EXPECT_EQ(machineScreens(), 0);
     harness().step(0.2);  // 5.65 s: 1.8 s after the overlay
-    EXPECT_EQ(missingMachineLines(), 1);
+    EXPECT_EQ(machineScreens(), 1);
 }
 
 }  // namespace
