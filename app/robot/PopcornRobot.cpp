@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/robot/MachineSteps.h"
+#include "app/robot/ScoopSteps.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/Node.h"
 
@@ -27,11 +29,18 @@ float strokeOffset(float travelled) {
 
 bool PopcornRobot::playRound() {
     if (!startGame() || !stripCorn()) return false;
-    // The machine step follows; until the game has it, the stripping step stays on show.
-    if (harness().waitFor([&] { return currentScreen() == "PopcornMachineLayer"; }, 6.0)) {
-        harness().step(1.0);
-        shot();
-    }
+    const auto takeShot = [&](const std::string& label) { shot(label); };
+    if (!waitForScreen("PopcornMachineLayer", 10)) return false;
+    if (!playMachineStep(harness(), takeShot)) return false;
+    if (!waitForScreen("PopcornScoopLayer", 10)) return false;
+    if (!playScoopStep(harness(), takeShot)) return false;
+    // The decoration step follows; until the game has it, the scooping step stays on show.
+    harness().waitFor(
+        [&] {
+            return currentScreen() != "PopcornScoopLayer" ||
+                   !harness().getTraceFacts("log PopcornScoopLayer: no screen").empty();
+        },
+        6.0);
     return true;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
+TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     const fs::path shots = fs::path(::testing::TempDir()) / "popcorn-robot-shots";
     fs::remove_all(shots);
     registerRobotPlayers();
@@ -37,17 +37,13 @@ TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
     kt::Harness& harness = app.getHarness();
     EXPECT_TRUE(robot->play(harness, shots.string()));
 
-    const std::vector<std::string> expected{"screen LoadingLayer", "screen HomeLayer",
-                                            "screen ChooseLayer", "screen PopcornStripCorn",
-                                            "screen PopcornMachineLayer"};
+    const std::vector<std::string> expected{
+        "screen LoadingLayer",     "screen HomeLayer",           "screen ChooseLayer",
+        "screen PopcornStripCorn", "screen PopcornMachineLayer", "screen PopcornScoopLayer"};
     EXPECT_EQ(harness.getTraceFacts("screen "), expected);
-
-    // The stripping step's bowl has gone with its scene: the machine's kettle is empty.
-    int kernels = 0;
-    if (kt::Node* bowl = harness.findNode("bowl"))
-        for (kt::Node* child : bowl->getChildren())
-            kernels += dynamic_cast<kt::Sprite*>(child) && kt::PhysicsBody::getBody(child);
-    EXPECT_EQ(kernels, 0);
+    // The popcorn has been made: the scooping step ends by asking for the decoration step.
+    EXPECT_FALSE(
+        harness.getTraceFacts("log PopcornScoopLayer: no screen PopcornDecorationLayer").empty());
 
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(shots))
@@ -58,8 +54,15 @@ TEST(PopcornRobotTest, PlaysFromLaunchToTheFullBowlWritingAShotOfEveryScreen) {
     EXPECT_EQ(written[1], "02-HomeLayer.png");
     EXPECT_EQ(written[2], "03-ChooseLayer.png");
     EXPECT_EQ(written[3], "04-PopcornStripCorn.png");
-    EXPECT_EQ(written[written.size() - 2].substr(2), "-PopcornStripCorn-finale.png");
-    EXPECT_EQ(written.back().substr(2), "-PopcornMachineLayer.png");
+    const auto shotOf = [&](const std::string& ending) {
+        return std::any_of(written.begin(), written.end(), [&](const std::string& name) {
+            return name.size() > ending.size() &&
+                   name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+        });
+    };
+    EXPECT_TRUE(shotOf("-PopcornStripCorn-finale.png"));
+    EXPECT_TRUE(shotOf("-PopcornMachineLayer-popping.png"));
+    EXPECT_TRUE(shotOf("-PopcornScoopLayer-full.png"));
     // Numbered in order, none missing.
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(std::stoi(written[i].substr(0, 2)), static_cast<int>(i + 1)) << written[i];

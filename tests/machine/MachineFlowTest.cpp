@@ -1,6 +1,7 @@
 // The whole step, from the kettle's entrance to the scooping step, with the timings and the
 // hand-offs between stages.
 #include "MachineFixture.h"
+#include "game/popcorn/PopcornScoopLayer.h"
 
 #include "engine/ui/Widget.h"
 #include "framework/components/DragFall.h"
@@ -105,10 +106,11 @@ TEST_F(MachineTest, ButtonPopsSeventyKernelsAndTheScoopingStepIsAskedFor) {
     }
 
     harness().step(2.0);
-    int asked = 0;
-    for (const std::string& fact : harness().getTraceFacts("log PopcornMachineLayer"))
-        asked += fact == "log PopcornMachineLayer: no screen PopcornScoopLayer to go on to";
-    EXPECT_EQ(asked, 1);
+    kt::Scene* next = harness().getRunningScene();
+    bool scooping = false;
+    for (kt::Node* child : next ? next->getChildren() : std::vector<kt::Node*>{})
+        scooping = scooping || dynamic_cast<PopcornScoopLayer*>(child);
+    EXPECT_TRUE(scooping) << "the scooping step did not follow";
 }
 
 }  // namespace

@@ -5,13 +5,15 @@
 namespace {
 
 TEST_F(MachineTest, TheRobotPlaysTheMachineToTheEnd) {
+    // The step ends when the scooping step replaces this screen: keep it to read its counts.
+    kt::RefPtr<PopcornMachineLayer> played(screen);
     int shots = 0;
     EXPECT_TRUE(playMachineStep(harness(), [&](const std::string& label) {
         ++shots;
         shot("robot-" + label);
     }));
-    EXPECT_EQ(screen->getFinishedPours(), 2);
-    EXPECT_EQ(screen->getPoppedKernels(), 70);
+    EXPECT_EQ(played->getFinishedPours(), 2);
+    EXPECT_EQ(played->getPoppedKernels(), 70);
     EXPECT_EQ(shots, 4);
 }
 
