@@ -21,57 +21,17 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
+#include "tests/support/PhysicsScreenTest.h"
 #include "game/popcorn/PopcornStripCorn.h"
 
 // The real app, headless, opened straight on the corn stripping step in a physics scene (as
 // the food choice opens it), driven through the harness with real touches.
-class StripCornTest : public ::testing::Test {
+class StripCornTest : public PhysicsScreenTest<PopcornStripCorn> {
 protected:
+    StripCornTest() : PhysicsScreenTest(2024) {}
     static constexpr const char* kRubSound = "sound/popcorn/corn_rub.mp3";
     static constexpr int kRubFinger = 3;
 
-    class StripCornDelegate : public kt::ApplicationDelegate {
-    public:
-        bool applicationDidFinishLaunching() override {
-            std::srand(2024);
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            if (withoutAssets)
-                kt::FileUtils::getInstance()->setSearchPaths({"no-such-folder/"});
-            else
-                kt::FileUtils::getInstance()->setSearchPaths(
-                    {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
-            kt::Scene* scene = kt::createPhysicsScene();
-            screen = PopcornStripCorn::create();
-            if (!scene || !screen) return false;
-            scene->addChild(screen);
-            kt::Director::getInstance()->runWithScene(scene);
-            return true;
-        }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-        PopcornStripCorn* screen = nullptr;
-        bool withoutAssets = false;
-    };
-
-    void SetUp() override {
-        kt::LaunchOptions options;
-        options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
-        harness().stepFrame();
-        screen = delegate.screen;
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        app->shutdown();
-        app.reset();
-        kt::Director::getInstance()->reset();
-    }
-
-    kt::Harness& harness() { return app->getHarness(); }
-    kt::Node* node(const std::string& name) { return harness().findNode(name); }
-    kt::Vec2 centre(const std::string& name) { return *harness().getNodeCentre(name); }
     kt::Vec2 overBowl() { return centre("bowl") + kt::Vec2{0, 180}; }
     std::string cob(int i) { return "plate_popcorn" + std::to_string(i); }
     std::string held(int i) { return "fallNode" + std::to_string(i); }
@@ -169,10 +129,6 @@ protected:
             if (line == "log " + fact) return true;
         return false;
     }
-
-    StripCornDelegate delegate;
-    std::unique_ptr<kt::Application> app;
-    PopcornStripCorn* screen = nullptr;
 
 private:
     kt::Vec2 _rubAt, _rubMiddle;

@@ -20,50 +20,15 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
+#include "tests/support/PhysicsScreenTest.h"
 #include "game/popcorn/PopcornMachineLayer.h"
 
 // The real app, headless, opened straight on the machine step in a physics scene (as the
 // corn stripping step opens it), driven through the harness with real touches.
-class MachineTest : public ::testing::Test {
+class MachineTest : public PhysicsScreenTest<PopcornMachineLayer> {
 protected:
-    class MachineDelegate : public kt::ApplicationDelegate {
-    public:
-        bool applicationDidFinishLaunching() override {
-            std::srand(77);
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            kt::FileUtils::getInstance()->setSearchPaths(
-                {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
-            kt::Scene* scene = kt::createPhysicsScene();
-            screen = PopcornMachineLayer::create();
-            if (!scene || !screen) return false;
-            scene->addChild(screen);
-            kt::Director::getInstance()->runWithScene(scene);
-            return true;
-        }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-        PopcornMachineLayer* screen = nullptr;
-    };
+    MachineTest() : PhysicsScreenTest(77) {}
 
-    void SetUp() override {
-        kt::LaunchOptions options;
-        options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
-        harness().stepFrame();
-        screen = delegate.screen;
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        app->shutdown();
-        app.reset();
-        kt::Director::getInstance()->reset();
-    }
-
-    kt::Harness& harness() { return app->getHarness(); }
-    kt::Node* node(const std::string& name) { return harness().findNode(name); }
-    kt::Vec2 centre(const std::string& name) { return *harness().getNodeCentre(name); }
     bool inputOn() { return kt::Director::getInstance()->getEventDispatcher()->isEnabled(); }
     float lidX() { return node("lid")->getPositionX(); }
 
@@ -127,7 +92,4 @@ protected:
             harness().screenshot(std::string(folder) + "/" + name + ".png");
     }
 
-    MachineDelegate delegate;
-    std::unique_ptr<kt::Application> app;
-    PopcornMachineLayer* screen = nullptr;
 };

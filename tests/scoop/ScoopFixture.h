@@ -15,50 +15,16 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
+#include "tests/support/PhysicsScreenTest.h"
 #include "framework/components/TouchMoveComponent.h"
 #include "game/popcorn/PopcornScoopLayer.h"
 
 // The real app, headless, opened straight on the scooping step in a physics scene (as the
 // machine step opens it), driven through the harness with real touches.
-class ScoopTest : public ::testing::Test {
+class ScoopTest : public PhysicsScreenTest<PopcornScoopLayer> {
 protected:
-    class ScoopDelegate : public kt::ApplicationDelegate {
-    public:
-        bool applicationDidFinishLaunching() override {
-            std::srand(77);
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            kt::FileUtils::getInstance()->setSearchPaths(
-                {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
-            kt::Scene* scene = kt::createPhysicsScene();
-            screen = PopcornScoopLayer::create();
-            if (!scene || !screen) return false;
-            scene->addChild(screen);
-            kt::Director::getInstance()->runWithScene(scene);
-            return true;
-        }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-        PopcornScoopLayer* screen = nullptr;
-    };
+    ScoopTest() : PhysicsScreenTest(77) {}
 
-    void SetUp() override {
-        kt::LaunchOptions options;
-        options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
-        harness().stepFrame();
-        screen = delegate.screen;
-        ASSERT_NE(screen, nullptr);
-    }
-    void TearDown() override {
-        app->shutdown();
-        app.reset();
-        kt::Director::getInstance()->reset();
-    }
-
-    kt::Harness& harness() { return app->getHarness(); }
-    kt::Node* node(const std::string& name) { return harness().findNode(name); }
     TouchMoveComponent* drag() { return screen->getSpoonDrag(); }
 
     // The box, the drawer and the scoop have come in; the scoop is ready for its first dig.
@@ -95,9 +61,6 @@ protected:
         harness().step(3.2);
     }
 
-    ScoopDelegate delegate;
-    std::unique_ptr<kt::Application> app;
-    PopcornScoopLayer* screen = nullptr;
 };
 
 #include "framework/NodeHelper.h"
