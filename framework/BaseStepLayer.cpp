@@ -8,14 +8,17 @@
 #include <typeinfo>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/platform/Trace.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/KeyBackEvent.h"
 #include "framework/NodeHelper.h"
@@ -32,6 +35,27 @@ void BaseStepLayer::insertBtnClick(const std::string& name, ButtonHandler callba
         clickBtns->max_load_factor(1.0f);
     }
     (*clickBtns)[name] = std::move(callback);
+}
+
+BaseStepLayer* BaseStepLayer::createStepByName(const std::string& className) {
+    DynObject* made = DynObject::createDynObject(className);
+    auto* step = dynamic_cast<BaseStepLayer*>(made);
+    // A bare registry object is ours to delete; screens belong to the autorelease pool.
+    if (!step && made && !dynamic_cast<kt::Ref*>(made)) delete made;
+    return step;
+}
+
+bool BaseStepLayer::turnPageToPhysicsStep(const std::string& className, const std::string& from) {
+    BaseStepLayer* next = createStepByName(className);
+    if (!next) {
+        kt::log(from + ": no screen " + className + " to go on to");
+        return false;
+    }
+    kt::Scene* scene = kt::createPhysicsScene();
+    if (!scene) return false;
+    scene->addChild(next);
+    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
+    return true;
 }
 
 // --- Building --------------------------------------------------------------------------------

@@ -30,6 +30,13 @@ public:
     // Installs or replaces the handler for that button name; an empty one is ignored.
     static void insertBtnClick(const std::string& name, ButtonHandler callback);
 
+    // A step screen made from its registered class name; null when the build has no such
+    // screen (whatever else the registry made of the name is disposed of).
+    static BaseStepLayer* createStepByName(const std::string& className);
+    // The next making step, by name, in a new physics-enabled scene under a 1.8 s page turn.
+    // When the build has no such screen, `from` logs one line and the player stays.
+    static bool turnPageToPhysicsStep(const std::string& className, const std::string& from);
+
     bool init() override;
     ~BaseStepLayer() override;
 

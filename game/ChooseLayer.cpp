@@ -127,10 +127,8 @@ bool ChooseLayer::openNextStep(std::size_t module) {
     const ModuleStep& step = kModules[module];
     kt::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     SoundPlayer::getInstance()->playBackGroundMusic(step.music);
-    DynObject* made = DynObject::createDynObject(step.nextScreen);
-    auto* next = dynamic_cast<BaseStepLayer*>(made);
+    BaseStepLayer* next = createStepByName(step.nextScreen);
     if (!next) {
-        if (made && !dynamic_cast<kt::Ref*>(made)) delete made;
         kt::log(std::string("ChooseLayer: the first step of ") +
                 FoodData::getAllModuleNames()[module] + " (" + step.nextScreen +
                 ") is not in this build yet");

@@ -123,14 +123,9 @@ void HomeLayer::playClick() {
 }
 
 void HomeLayer::showAdsCallBack() {
-    DynObject* made = DynObject::createDynObject(nextScreen);
-    auto* next = dynamic_cast<BaseStepLayer*>(made);
+    BaseStepLayer* next = createStepByName(nextScreen);
     SoundPlayer::getInstance()->playEffect(startSound);
-    if (!next) {
-        // A bare registry object is the caller's; screens belong to the autorelease pool.
-        if (made && !dynamic_cast<kt::Ref*>(made)) delete made;
-        return;
-    }
+    if (!next) return;
     kt::Scene* scene = kt::Scene::create();
     scene->addChild(next);
     kt::Director::getInstance()->replaceScene(

@@ -99,9 +99,7 @@ void PopcornMachineLayer::listenForContacts() {
     if (getComponent(kt::PhysicsContactListener::COMPONENT_NAME)) return;
     auto* listener = kt::PhysicsContactListener::create();
     if (!listener) return;
-    listener->onContactPreSolve = [this](kt::PhysicsContact& contact) {
-        return preSolve(contact);
-    };
+    listener->onContactPreSolve = [this](kt::PhysicsContact& contact) { return preSolve(contact); };
     addComponent(listener);
 }
 
@@ -210,9 +208,9 @@ void PopcornMachineLayer::showThing(const std::string& name, float delay, int di
                 heldDrag->setEnabled(true);
                 if (!pointTheWay || !promptHand) return;
                 kt::Node* parent = promptHand->getParent();
-                const kt::Vec2 world = held->getParent()
-                                           ? held->getParent()->convertToWorldSpace(held->getPosition())
-                                           : held->getPosition();
+                const kt::Vec2 world =
+                    held->getParent() ? held->getParent()->convertToWorldSpace(held->getPosition())
+                                      : held->getPosition();
                 promptHand->setPosition(parent ? parent->convertToNodeSpace(world) : world);
                 showAddPrompt();
             },
@@ -228,7 +226,8 @@ void PopcornMachineLayer::startFall(LQComponent* component, OperateListner* list
     kt::Node* container = component ? component->getOwner() : nullptr;
     if (!drag || !container) return;
     kt::RefPtr<DragFall> heldDrag(drag);
-    auto endPour = kt::CallFunc::create([heldDrag] { heldDrag->dispatcherEvent(FallThingfallEnd); });
+    auto endPour =
+        kt::CallFunc::create([heldDrag] { heldDrag->dispatcherEvent(FallThingfallEnd); });
 
     if (container->getName() == "oil") {
         studioLayer->changeNode("oilInner", kOilFallPicture);
@@ -362,7 +361,8 @@ void PopcornMachineLayer::startMachine() {
 
     for (int i = 0; i < kKernels; ++i) {
         const int r = randomInt();
-        const float delay = 2.0f + 0.3f * static_cast<float>(i / 2) + 0.01f * static_cast<float>(r % 30);
+        const float delay =
+            2.0f + 0.3f * static_cast<float>(i / 2) + 0.01f * static_cast<float>(r % 30);
         ActionHelper::delayFunc(delay, this, [this, i] { popKernel(i); });
     }
 }
@@ -373,8 +373,8 @@ void PopcornMachineLayer::popKernel(int index) {
     kt::Sprite* kernel = kt::Sprite::create(kKernelPicture);
     if (!bowl || !pot0 || !kernel) return;
     const int r1 = randomInt(), r2 = randomInt(), r3 = randomInt(), r4 = randomInt();
-    kernel->setPosition(pot0->getPosition() +
-                        kt::Vec2{static_cast<float>(r1 % 100 - 50), static_cast<float>(r2 % 40 - 80)});
+    kernel->setPosition(pot0->getPosition() + kt::Vec2{static_cast<float>(r1 % 100 - 50),
+                                                       static_cast<float>(r2 % 40 - 80)});
     kernel->setRotation(static_cast<float>(r3 % 360));
     const float scale = 0.9f + 0.01f * static_cast<float>(r4 % 10);
     kernel->setScale(scale);
@@ -410,16 +410,5 @@ void PopcornMachineLayer::popKernel(int index) {
 // --- Leaving ---------------------------------------------------------------------------------
 
 void PopcornMachineLayer::goToScoop() {
-    DynObject* made = DynObject::createDynObject(kNextScreen);
-    auto* scoop = dynamic_cast<BaseStepLayer*>(made);
-    if (!scoop) {
-        // A bare registry object is ours to delete; screens belong to the autorelease pool.
-        if (made && !dynamic_cast<kt::Ref*>(made)) delete made;
-        kt::log(std::string("PopcornMachineLayer: no screen ") + kNextScreen + " to go on to");
-        return;
-    }
-    kt::Scene* scene = kt::createPhysicsScene();
-    if (!scene) return;
-    scene->addChild(scoop);
-    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
+    turnPageToPhysicsStep(kNextScreen, "PopcornMachineLayer");
 }

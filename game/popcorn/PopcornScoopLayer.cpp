@@ -396,18 +396,7 @@ void PopcornScoopLayer::endAll() {
 }
 
 void PopcornScoopLayer::goToDecoration() {
-    DynObject* made = DynObject::createDynObject(kNextScreen);
-    auto* decoration = dynamic_cast<BaseStepLayer*>(made);
-    if (!decoration) {
-        // A bare registry object is ours to delete; screens belong to the autorelease pool.
-        if (made && !dynamic_cast<kt::Ref*>(made)) delete made;
-        kt::log(std::string("PopcornScoopLayer: no screen ") + kNextScreen + " to go on to");
-        return;
-    }
-    kt::Scene* scene = kt::createPhysicsScene();
-    if (!scene) return;
-    scene->addChild(decoration);
-    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
+    turnPageToPhysicsStep(kNextScreen, "PopcornScoopLayer");
 }
 
 void PopcornScoopLayer::touchEnd(kt::ui::Widget*) {}

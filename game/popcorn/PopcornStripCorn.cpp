@@ -326,18 +326,7 @@ void PopcornStripCorn::finale() {
 }
 
 void PopcornStripCorn::goToMachine() {
-    DynObject* made = DynObject::createDynObject(kNextScreen);
-    auto* machine = dynamic_cast<BaseStepLayer*>(made);
-    if (!machine) {
-        // A bare registry object is ours to delete; screens belong to the autorelease pool.
-        if (made && !dynamic_cast<kt::Ref*>(made)) delete made;
-        kt::log(std::string("PopcornStripCorn: no screen ") + kNextScreen + " to go on to");
-        return;
-    }
-    kt::Scene* scene = kt::createPhysicsScene();
-    if (!scene) return;
-    scene->addChild(machine);
-    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
+    turnPageToPhysicsStep(kNextScreen, "PopcornStripCorn");
 }
 
 void PopcornStripCorn::touchEnd(kt::ui::Widget*) {}

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "SteppedScene.h"
+#include "tests/support/SteppedScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Transition.h"

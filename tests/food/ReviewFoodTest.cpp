@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
-#include "engine/render/Image.h"
-#include "engine/render/ImageFile.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/PopcornFoodData.h"
 #include "game/SodaFoodData.h"
+#include "tests/food/SheetFile.h"
 
 namespace fs = std::filesystem;
 
@@ -47,22 +46,8 @@ protected:
         fs::remove_all(root);
     }
 
-    // A sheet whose frames are 2 x 2 squares of one small picture.
     void writeSheet(const std::string& plist, const Paths& frameNames) {
-        const fs::path path = fs::path(root) / plist;
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(kt::savePng(kt::Image(64, 4), path.parent_path() / "Plist.png"));
-        std::ofstream out(path);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-            << "<key>frames</key><dict>";
-        int x = 0;
-        for (const auto& name : frameNames) {
-            out << "<key>" << name << "</key><dict><key>frame</key><string>{{" << x
-                << ",0},{2,2}}</string></dict>";
-            x += 3;
-        }
-        out << "</dict><key>metadata</key><dict><key>textureFileName</key>"
-            << "<string>Plist.png</string></dict></dict></plist>\n";
+        ::writeSheet(root, plist, frameNames);
     }
 
     std::string root;
