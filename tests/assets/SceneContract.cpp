@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
@@ -63,6 +64,8 @@ bool hasKind(kt::Node* node, NodeKind kind) {
             return dynamic_cast<ListView*>(node) != nullptr;
         case NodeKind::Sound:
             return isSound(node);
+        case NodeKind::Particle:
+            return dynamic_cast<kt::ParticleSystem*>(node) != nullptr;
     }
     return false;
 }
@@ -98,7 +101,8 @@ void collectReferences(const json& node, std::vector<std::string>& pictures,
 const char* toString(NodeKind kind) {
     static const char* names[] = {"any node", "plain node",  "sprite",     "widget",
                                   "button",   "check box",   "image view", "text",
-                                  "panel",    "scroll view", "list view",  "sound node"};
+                                  "panel",    "scroll view", "list view",  "sound node",
+                                  "particle system"};
     return names[int(kind)];
 }
 

@@ -17,7 +17,8 @@ enum class NodeKind {
     Panel,
     ScrollView,
     ListView,
-    Sound,  // a node with an "Audio" child carrying the audio component
+    Sound,     // a node with an "Audio" child carrying the audio component
+    Particle,  // a particle system
 };
 
 struct NodeExpectation {

@@ -105,8 +105,7 @@ TEST_F(PlatformServicesTest, PermissionIsAnsweredOnTheNextFrameToTheCallbackHeld
         answers.push_back({code, granted});
     };
     director->step(kDt);
-    director->step(kDt);
-    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers.size(), 1u) << "the answer comes with the next frame";
     EXPECT_EQ(answers[0], std::make_pair(2, true));
 
     // Cleared before the answer: dropped.
