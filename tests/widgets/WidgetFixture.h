@@ -1,10 +1,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Application.h"
@@ -37,10 +42,17 @@ protected:
         options.headless = true;
         app = std::make_unique<kt::Application>(delegate, options);
         ASSERT_TRUE(app->launch());
+        // The built assets (dialogs, sounds), after a folder of this test's own scenes.
+        folder = std::filesystem::temp_directory_path() /
+                 ("widget-scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        kt::FileUtils::getInstance()->setSearchPaths(
+            {folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
         harness().stepFrame();
         scene = delegate.scene;
     }
     void TearDown() override {
+        std::filesystem::remove_all(folder);
         kt::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
         app->shutdown();
         app.reset();
@@ -59,6 +71,18 @@ protected:
         return key;
     }
 
+    // Writes a small scene file whose root (640 x 960) holds `children`, for StudioLayer.
+    std::string writeScene(const std::string& name, const std::string& children,
+                           const std::string& animations = "[]") const {
+        std::ofstream(folder / name)
+            << R"({"format": "kt-scene", "version": 1, "designSize": [640, 960], "fps": 60,)"
+            << R"("animations": )" << animations
+            << R"(, "root": {"type": "Node", "name": "root", "size": [640, 960], "children": [)"
+            << children << "]}}";
+        return name;
+    }
+
+    std::filesystem::path folder;
     OneScene delegate;
     std::unique_ptr<kt::Application> app;
     kt::Scene* scene = nullptr;
