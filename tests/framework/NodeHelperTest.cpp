@@ -1,6 +1,6 @@
-#include "ShellFixture.h"
 #include "engine/scene/Node.h"
 #include "framework/NodeHelper.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <filesystem>
 
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/StudioLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

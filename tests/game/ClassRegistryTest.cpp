@@ -1,9 +1,9 @@
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/DynObject.h"
 #include "framework/StudioLayer.h"
 #include "game/ChooseLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -19,14 +19,14 @@ namespace {
 using Keys = std::vector<std::string>;
 
 // Drags and pours as a player makes them, through the app's harness.
-class ReviewComponentsTest : public HarnessTestScene {
+class DragEdgeTest : public HarnessTestScene {
 protected:
     EventRecorder recorder;
 };
 
 // The way home is the elastic ease-out (period 0.3) of a 0.2 s move, and the item stays drawn
 // above its siblings until it is home.
-TEST_F(ReviewComponentsTest, ReturnHomeGlidesElasticallyAboveItsSiblings) {
+TEST_F(DragEdgeTest, ReturnHomeGlidesElasticallyAboveItsSiblings) {
     kt::Node* item = addNode("cob", {150, 150}, {80, 80});
     item->setLocalZOrder(2);
     kt::Node* sibling = addNode("bowl", {600, 900}, {10, 10});
@@ -71,7 +71,7 @@ TEST_F(ReviewComponentsTest, ReturnHomeGlidesElasticallyAboveItsSiblings) {
 
 // The corn step switches drags off from inside their own listener, mid-touch, and on again
 // later: the next drag must be heard in full.
-TEST_F(ReviewComponentsTest, DragSwitchedOffMidTouchWorksAgainWhenSwitchedOn) {
+TEST_F(DragEdgeTest, DragSwitchedOffMidTouchWorksAgainWhenSwitchedOn) {
     kt::Node* item = addNode("cob", {150, 150}, {80, 80});
     auto* move = TouchMoveComponent::create();
     item->addComponent(move);
@@ -97,7 +97,7 @@ TEST_F(ReviewComponentsTest, DragSwitchedOffMidTouchWorksAgainWhenSwitchedOn) {
 
 // A fixed priority is served before every scene-graph listener; asked for before the
 // component is attached, it is ignored.
-TEST_F(ReviewComponentsTest, FixedPriorityIsServedFirstAndIgnoredBeforeAttachment) {
+TEST_F(DragEdgeTest, FixedPriorityIsServedFirstAndIgnoredBeforeAttachment) {
     kt::Node* below = addNode("below", {320, 480}, {100, 100});
     kt::Node* above = addNode("above", {320, 480}, {100, 100});
     auto* belowTap = TouchNodeComponent::create();
@@ -129,10 +129,10 @@ TEST_F(ReviewComponentsTest, FixedPriorityIsServedFirstAndIgnoredBeforeAttachmen
 }
 
 // A bottle carried to the bowl with the gravity pour, its "pouring" key frames given per case.
-class ReviewPourTest : public ReviewComponentsTest {
+class PourEdgeTest : public DragEdgeTest {
 protected:
     void SetUp() override {
-        ReviewComponentsTest::SetUp();
+        DragEdgeTest::SetUp();
         bottle = addNode("bottle", {150, 200}, {100, 100});
         timeline = kt::ActionTimeline::create();
         timeline->addAnimationInfo({"pouring", 10, 20});
@@ -155,7 +155,7 @@ protected:
     kt::ActionTimeline* timeline = nullptr;
 };
 
-TEST_F(ReviewPourTest, GravityPourAngleComesFromRotationOrNearlyEqualSkews) {
+TEST_F(PourEdgeTest, GravityPourAngleComesFromRotationOrNearlyEqualSkews) {
     struct Case {
         const char* name;
         float startRotation;
@@ -194,7 +194,7 @@ TEST_F(ReviewPourTest, GravityPourAngleComesFromRotationOrNearlyEqualSkews) {
 }
 
 // The editor timeline stops driving the bottle when it leaves the scene, unless told not to.
-TEST_F(ReviewPourTest, FrameStatusIsRemovedOnExitOnlyWhenAutoRemoveIsOn) {
+TEST_F(PourEdgeTest, FrameStatusIsRemovedOnExitOnlyWhenAutoRemoveIsOn) {
     for (bool autoRemove : {true, false}) {
         SCOPED_TRACE(autoRemove);
         TearDown();

@@ -1,7 +1,7 @@
-#include "ShellFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "framework/KeyBackEvent.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/scenefile/Frame.h"
 #include "framework/FrameStatus.h"
 #include "framework/StudioLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

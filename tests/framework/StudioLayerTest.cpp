@@ -1,9 +1,9 @@
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widget.h"
 #include "framework/StudioLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

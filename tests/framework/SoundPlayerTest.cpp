@@ -1,5 +1,5 @@
-#include "ShellFixture.h"
 #include "framework/SoundPlayer.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "framework/KeyBackEvent.h"
 #include "framework/MyDialog.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

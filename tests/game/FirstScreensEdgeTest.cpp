@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "GameFixture.h"
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/scene/Node.h"
 #include "framework/StudioLayer.h"
 #include "game/FoodData.h"
 #include "game/HomeLayer.h"
 #include "game/LoadingLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ShellFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Node.h"
 #include "framework/ActionHelper.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <memory>
 
-#include "ShellFixture.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Image.h"
@@ -15,6 +14,7 @@
 #include "framework/platform/RuntimePermissionManager.h"
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
+#include "tests/support/ShellFixture.h"
 
 namespace fs = std::filesystem;
 

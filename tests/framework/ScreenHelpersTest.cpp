@@ -1,5 +1,3 @@
-#include "SceneFiles.h"
-#include "ShellFixture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/render/Sprite.h"
@@ -10,10 +8,12 @@
 #include "framework/BaseStepLayer.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
+#include "tests/support/SceneFiles.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 
-class ReviewFrameworkTest : public ShellFixture {
+class ScreenHelpersTest : public ShellFixture {
 protected:
     std::vector<std::string> effects() const {
         std::vector<std::string> paths;
@@ -24,7 +24,7 @@ protected:
     SceneFiles files;
 };
 
-TEST_F(ReviewFrameworkTest, ChangeNodeGivesEachKindOfNodeTheNewPicture) {
+TEST_F(ScreenHelpersTest, ChangeNodeGivesEachKindOfNodeTheNewPicture) {
     StudioLayer* layer = StudioLayer::create(files.write("change.csb", R"(
       {"type": "Sprite", "name": "sprite", "image": "hand.png", "position": [100, 100]},
       {"type": "Button", "name": "button", "normal": "hand.png", "position": [300, 100]},
@@ -49,7 +49,7 @@ TEST_F(ReviewFrameworkTest, ChangeNodeGivesEachKindOfNodeTheNewPicture) {
     }
 }
 
-TEST_F(ReviewFrameworkTest, ACheckBoxBouncesAndReportsButMakesNoSound) {
+TEST_F(ScreenHelpersTest, ACheckBoxBouncesAndReportsButMakesNoSound) {
     StudioLayer* layer = StudioLayer::create(files.write("check.csb", R"(
       {"type": "CheckBox", "name": "check", "background": "hand.png", "cross": "hand.png",
        "position": [100, 100]})"));
@@ -80,7 +80,7 @@ public:
     int getLoopSoundId() const { return loopSoundId; }
 };
 
-TEST_F(ReviewFrameworkTest, AScreenStopsItsLoopingSoundWhenItGoes) {
+TEST_F(ScreenHelpersTest, AScreenStopsItsLoopingSoundWhenItGoes) {
     auto* step = kt::make<LoopingStep>(files.write("loop.csb", R"(
       {"type": "Button", "name": "btn_home", "normal": "hand.png", "position": [80, 880]})"));
     ASSERT_NE(step, nullptr);
@@ -101,7 +101,7 @@ TEST_F(ReviewFrameworkTest, AScreenStopsItsLoopingSoundWhenItGoes) {
     EXPECT_EQ(stops, 1);
 }
 
-TEST_F(ReviewFrameworkTest, ATitleBobsAndTheFirstTouchSendsItAwayWhileReachingWhatIsBelow) {
+TEST_F(ScreenHelpersTest, ATitleBobsAndTheFirstTouchSendsItAwayWhileReachingWhatIsBelow) {
     auto* below = kt::Node::create();
     below->setContentSize({640, 960});
     scene->addChild(below);
