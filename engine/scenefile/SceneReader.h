@@ -7,12 +7,21 @@ namespace kt {
 class ActionTimeline;
 class Node;
 
+// A scene file as built: its node tree and the timeline to run on it, both autoreleased.
+struct SceneFile {
+    Node* root = nullptr;
+    ActionTimeline* timeline = nullptr;
+};
+
 // Reads our scene files (docs/scene-format.md). A missing, unreadable or malformed file logs
 // one line naming the file and the problem and yields null; a bad node or property inside a
 // good file logs one line and is built as far as it can be (a plain node, a node without its
 // picture), so a screen always gets something to show.
 class SceneReader {
 public:
+    // The tree and its timeline from one read of the file; both null when the file or its
+    // root cannot be read (an unreadable file still logs one line only).
+    static SceneFile read(const std::string& path);
     // The node tree of the file, autoreleased; null when the file cannot be read at all.
     static Node* createNodeWithFile(const std::string& path);
     // The file's timeline, autoreleased: run it on the tree createNodeWithFile built. Null
