@@ -292,6 +292,14 @@ ActionTimeline* buildTimeline(json& document, const std::string& path) {
 
 }  // namespace
 
+SceneFormat SceneReader::format() {
+    SceneFormat format;
+    for (std::string_view name : sceneNodeTypeNames()) format.nodeTypes.emplace_back(name);
+    for (const TrackKind& kind : kTracks) format.tracks.emplace_back(kind.key);
+    for (std::string_view name : tweenNames()) format.eases.emplace_back(name);
+    return format;
+}
+
 SceneFile SceneReader::read(const std::string& path) {
     std::optional<json> document = readSceneFile(path);
     if (!document) return {};
