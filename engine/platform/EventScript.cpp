@@ -39,6 +39,7 @@ constexpr VerbSyntax kVerbs[] = {
     {"shot", ScriptVerb::Shot, "P", "PATH"},
     {"dump", ScriptVerb::Dump, "S", "NAME"},
     {"quit", ScriptVerb::Quit, "", ""},
+    {"answer-gate", ScriptVerb::AnswerGate, "", ""},
     {"pinch", ScriptVerb::Pinch, "NNNND", "X Y R1 R2 SECONDS"},
     {"turn", ScriptVerb::Turn, "NNNND", "X Y R DEGREES SECONDS"},
     {"pinch-node", ScriptVerb::PinchNode, "SNND", "NAME R1 R2 SECONDS"},
@@ -92,7 +93,9 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
             continue;
         }
         if (kind == 'K') {
-            if (word != "back") return "unknown key '" + std::string(word) + "' (only 'back')";
+            if (word == "mute") event.verb = ScriptVerb::KeyMute;
+            if (word != "back" && word != "mute")
+                return "unknown key '" + std::string(word) + "' (back or mute)";
             continue;
         }
         double value = 0;
@@ -153,6 +156,7 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
 }  // namespace
 
 std::string_view toString(ScriptVerb verb) {
+    if (verb == ScriptVerb::KeyMute) return "key mute";
     for (const VerbSyntax& syntax : kVerbs)
         if (syntax.verb == verb) return syntax.name == "key" ? "key back" : syntax.name;
     return "?";

@@ -27,6 +27,8 @@ enum class ScriptVerb {
     Shot,        // shot PATH
     Dump,        // dump NAME
     Quit,        // quit
+    KeyMute,     // key mute
+    AnswerGate,  // answer-gate
     Pinch,       // pinch X Y R1 R2 SECONDS
     Turn,        // turn X Y R DEGREES SECONDS
     PinchNode,   // pinch-node NAME R1 R2 SECONDS
