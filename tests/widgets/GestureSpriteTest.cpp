@@ -215,6 +215,21 @@ TEST_F(GestureSpriteTest, TheCentreStaysInMoveRectAndOnlyTheFocusTakesFingers) {
     sticker->setEnable(false);
     harness().drag(kCentre - kt::Vec2{85, 35}, kCentre - kt::Vec2{35, 35}, 0.3);
     EXPECT_EQ(sticker->getPositionX(), movedTo) << "disabled";
+
+    // Taken away mid-gesture and put back: the old finger is forgotten, so a touch outside
+    // the focus is refused again.
+    sticker->setEnable(true);
+    const kt::Vec2 corner = sticker->convertToWorldSpace({10, 10});
+    harness().touchDown(0, corner);
+    ASSERT_EQ(sticker->getTouchCount(), 1u);
+    kt::RefPtr<MultiSprite> keep(sticker);
+    sticker->removeFromParentAndCleanup(false);
+    scene->addChild(sticker);
+    EXPECT_EQ(sticker->getTouchCount(), 0u);
+    harness().touchDown(1, sticker->convertToWorldSpace({80, 80}));
+    EXPECT_EQ(sticker->getTouchCount(), 0u);
+    harness().touchUp(1, {0, 0});
+    harness().touchUp(0, {0, 0});
 }
 
 TEST_F(GestureSpriteTest, AnEventFilePinchesAndTurnsItAndADumpShowsIt) {
