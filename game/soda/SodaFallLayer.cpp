@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ClippingNode.h"
@@ -22,6 +21,7 @@
 #include "framework/components/TouchNodeComponent.h"
 #include "game/SodaFoodData.h"
 #include "game/particleLayer.h"
+#include "game/soda/SodaAddCreamLayer.h"
 
 DYN_IMPLEMENT_CLASS(SodaFallLayer)
 
@@ -234,5 +234,10 @@ void SodaFallLayer::dropIce() {
 }
 
 void SodaFallLayer::goToCream() {
-    kt::log("SodaFallLayer: no screen SodaAddCreamLayer to go on to");
+    auto* cream = SodaAddCreamLayer::create();
+    kt::Scene* scene = kt::Scene::create();
+    if (!cream || !scene) return;
+    scene->addChild(cream);
+    kt::Director::getInstance()->replaceScene(
+        kt::TransitionFade::create(1.2f, scene, kt::Color3B::white()));
 }
