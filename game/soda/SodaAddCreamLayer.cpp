@@ -13,6 +13,7 @@
 #include "framework/ActionHelper.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/ComponentEvents.h"
 #include "framework/components/LQRect.h"
@@ -28,11 +29,6 @@ namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kSelectSound = "sound/select.mp3";
 const char* const kDragName = "TouchMoveComponent";
-
-kt::Vec2 inParentOf(kt::Node* node, const kt::Vec2& world) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
 
 }  // namespace
 
@@ -136,8 +132,8 @@ void SodaAddCreamLayer::freeClick(Zub::EventSprite*, std::size_t index, Zub::MyS
 void SodaAddCreamLayer::showDragHint() {
     if (!promptHand || !studioLayer) return;
     promptHand->setRotation(0);  // the wag may have been stopped half way
-    const kt::Vec2 over =
-        inParentOf(promptHand, studioLayer->getPosinWord("cupdec") + kt::Vec2{0, 100});
+    const kt::Vec2 over = StepMechanics::inParentOf(
+        promptHand, studioLayer->getPosinWord("cupdec") + kt::Vec2{0, 100});
     ActionHelper::runMoveHideAction(promptHand, over - kt::Vec2{50, 0}, over + kt::Vec2{50, 0},
                                     0.8f);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/ActionHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/widgets/EventSprite.h"
 #include "framework/widgets/MyScollView.h"
@@ -107,9 +108,7 @@ void SodaChooseLayer::freeClick(Zub::EventSprite* item, std::size_t index, Zub::
 // A machine leaves by the side its centre is on (the middle counts as the right).
 void SodaChooseLayer::sendAway(Zub::EventSprite* machine) {
     machine->setEnable(false);
-    kt::Node* parent = machine->getParent();
-    const kt::Vec2 world =
-        parent ? parent->convertToWorldSpace(machine->getPosition()) : machine->getPosition();
+    const kt::Vec2 world = StepMechanics::worldPosition(machine);
     const auto side = world.x < getContentSize().width / 2 ? ActionHelper::kShowFromLeft
                                                            : ActionHelper::kShowFromRight;
     ActionHelper::hide(machine, side, nullptr, true, 0.8f);

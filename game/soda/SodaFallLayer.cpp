@@ -16,6 +16,7 @@
 #include "framework/ActionHelper.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/ComponentEvents.h"
 #include "framework/components/TouchNodeComponent.h"
@@ -83,9 +84,9 @@ void SodaFallLayer::setUpPour() {
     kt::Node* button = sceneNode("btn");
     if (!button || !sceneNode("cup") || !sceneNode("cupUp")) return;
     if (auto* widget = dynamic_cast<kt::ui::Widget*>(button)) widget->setEnabled(true);
-    if (promptHand && promptHand->getParent() && button->getParent()) {
-        const kt::Vec2 world = button->getParent()->convertToWorldSpace(button->getPosition());
-        promptHand->setPosition(promptHand->getParent()->convertToNodeSpace(world));
+    if (promptHand) {
+        promptHand->setPosition(
+            StepMechanics::inParentOf(promptHand, StepMechanics::worldPosition(button)));
         promptHand->runAction(kt::RepeatForever::create(kt::Sequence::create(
             kt::ScaleTo::create(0.5f, 1.05f), kt::ScaleTo::create(0.5f, 0.95f))));
         promptHand->setVisible(true);
