@@ -112,22 +112,15 @@ TEST_F(ScreenFlowTest, ChoosingSodaTakesTwoPointSevenSecondsWithInputOff) {
     EXPECT_EQ(countOf("sound sound/general/celebrate.mp3"), 1);
 }
 
-TEST_F(ScreenFlowTest, AMissingFirstStepIsLoggedAndTheChoiceStaysUsable) {
+TEST_F(ScreenFlowTest, TheSodaOpensTheFlavourChoiceUnderAPageTurn) {
     reachChoice();
     harness().step(2.0);
-    kt::Node* soda = harness().findNode("Soda");
-    ASSERT_NE(soda, nullptr);
-    const kt::Vec2 home = soda->getPosition();
     ASSERT_TRUE(harness().tapNode("Soda"));
-    harness().step(3.0);
-    // The soda's flavour screen is not in this build: one line, still on the choice screen.
-    if (countOf("log ChooseLayer:") == 0) GTEST_SKIP() << "the soda's first step exists now";
-    EXPECT_EQ(countOf("log ChooseLayer:"), 1);
-    EXPECT_EQ(harness().getRunningScene(), soda->getScene());
-    EXPECT_EQ(soda->getPosition(), home);
-    ASSERT_TRUE(harness().tapNode("Soda"));
-    harness().step(3.0);
-    EXPECT_EQ(countOf("log ChooseLayer:"), 2);
+    ASSERT_TRUE(waitForFact("screen SodaChooseLayer"));
+    // The page turn starts with the soda's music and lasts 1.8 s.
+    EXPECT_NEAR(*timeOf("screen SodaChooseLayer") - *timeOf("music sound/bg/ice cream soda.mp3"),
+                1.8, 0.05);
+    EXPECT_EQ(countOf("log ChooseLayer:"), 0) << "no missing-screen line any more";
 }
 
 TEST_F(ScreenFlowTest, TheHomeButtonSlidesInFromTheLeftAndAsksToStartOver) {
