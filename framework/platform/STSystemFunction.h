@@ -12,8 +12,9 @@ class Image;
 class STSystemFunction {
 public:
     void cacheMoreGame();
-    void showMoreGame();
-    void openUrl(const std::string& url);
+    // False when the page could not be opened (ParentGate::showCannotOpen tells the child).
+    bool showMoreGame();
+    bool openUrl(const std::string& url);
     int listAssetFiles(const std::string& dir);
     std::string getSDCardPath();
     // Writes the picture as a JPEG named after the current time in milliseconds (never over
@@ -25,6 +26,6 @@ public:
     // A new, unused share picture path under the storage root's "shareCache/share" folder
     // (made private to the user); empty when it cannot be made.
     std::string newShareFilePath();
-    void sendEmailAndFilePic(const std::string& subject, const std::string& text,
+    bool sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath);
 };

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/ActionHelper.h"
 #include "framework/MyDialog.h"
+#include "framework/ParentGate.h"
 #include "framework/StudioLayer.h"
 #include "framework/platform/RuntimePermissionManager.h"
 
@@ -161,7 +162,7 @@ void AblumLayer::onPermissionGrantedResult(int requestCode, bool granted) {
             if (requestCode == kSaveRequest)
                 saveToGallery();
             else if (requestCode == kShareRequest)
-                share();
+                ParentGate::ask(this, [this] { share(); });
         },
         0, "AblumLayer.permission." + std::to_string(requestCode));
 }
@@ -189,7 +190,8 @@ void AblumLayer::share() {
         if (shareFilePath.empty() || !kt::savePng(opaque, shareFilePath))
             kt::log("AblumLayer: the share picture could not be written to " + shareFilePath);
     }
-    systemFunction.sendEmailAndFilePic(mailTitle, mailcontent, shareFilePath);
+    if (!systemFunction.sendEmailAndFilePic(mailTitle, mailcontent, shareFilePath))
+        ParentGate::showCannotOpen(this);
 }
 
 std::string AblumLayer::newSharePath() {

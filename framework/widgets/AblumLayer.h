@@ -58,8 +58,7 @@ class AblumLayer : public BaseStepLayer {
 
 private:
     void saveToGallery();
-    // Everything that sends the picture out of the app happens here, so a grown-up check can
-    // stand in front of it.
+    // Everything that sends the picture out of the app happens here, behind the grown-up check.
     void share();
     void close();
     void setAllTouches(bool on);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/CMVisibleRect.h"
 #include "framework/MyDialog.h"
+#include "framework/ParentGate.h"
 #include "framework/StudioLayer.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/PhotoFiles.h"
@@ -33,6 +35,7 @@
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
 #include "framework/widgets/AblumLayer.h"
+#include "tests/support/ScreenTest.h"
 
 namespace fs = std::filesystem;
 
@@ -46,9 +49,10 @@ struct Mail {
 class RecordingPlatform : public DesktopPlatform {
 public:
     explicit RecordingPlatform(std::vector<Mail>& mails) : _mails(mails) {}
-    void sendEmailAndFilePic(const std::string& subject, const std::string& text,
+    bool sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath) override {
         _mails.push_back({subject, text, filePath});
+        return true;
     }
 
 private:
@@ -75,36 +79,29 @@ public:
     kt::Node* screen = nullptr;
 };
 
-class AlbumTest : public ::testing::Test {
+class AlbumTest : public AppTest {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/vantorel-album-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         setenv("GAME_STORAGE_ROOT", root.c_str(), 1);
+        setenv("GAME_PARENT_GATE", "off", 1);
         unsetenv("GAME_PERMISSIONS");
         AblumLayer::mailTitle = "Vantorel";
         AblumLayer::mailcontent = "Let's make popcorn.";
         kt::LaunchOptions options;
         options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
+        launch(delegate, options);
         SystemFunctionManager::getInstance()->setPlatformObject(
             std::make_unique<RecordingPlatform>(mails));
-        harness().stepFrame();
-        kt::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     }
     void TearDown() override {
-        kt::setLogSink(nullptr);
-        RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;
-        app->shutdown();
-        app.reset();
+        AppTest::TearDown();
         SystemFunctionManager::getInstance()->setPlatformObject(nullptr);
-        kt::Director::getInstance()->reset();
-        unsetenv("GAME_STORAGE_ROOT");
-        unsetenv("GAME_PERMISSIONS");
+        for (const char* name : {"GAME_STORAGE_ROOT", "GAME_PERMISSIONS", "GAME_PARENT_GATE"})
+            unsetenv(name);
         std::error_code ignored;
-        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(root, ignored);
     }
 
@@ -137,19 +134,10 @@ protected:
             found.push_back(entry.path());
         return found;
     }
-    bool logged(const std::string& line) const {
-        for (const auto& each : logLines)
-            if (each == line) return true;
-        return false;
-    }
-
-    kt::Harness& harness() { return app->getHarness(); }
 
     Delegate delegate;
-    std::unique_ptr<kt::Application> app;
     std::string root;
     std::vector<Mail> mails;
-    std::vector<std::string> logLines;
     AblumLayer* album = nullptr;
     int closes = 0;
 };
@@ -311,6 +299,26 @@ TEST_F(AlbumTest, TheBackKeyClosesThePopUpOnce) {
     harness().step(1.0);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(delegate.screen->getChildren().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlbumTest, AGrownUpCheckStandsBeforeTheEMail) {
+    setenv("GAME_PARENT_GATE", "on", 1);
+    open();
+    ASSERT_TRUE(harness().tapNode("btn_share"));
+    harness().step(0.5);
+    EXPECT_TRUE(mails.empty());
+    bool gateShown = false;
+    kt::Node* sceneNode = harness().getRunningScene();
+    std::function<void(kt::Node*)> look = [&](kt::Node* node) {
+        if (dynamic_cast<ParentGate*>(node)) gateShown = true;
+        for (kt::Node* child : node->getChildren()) look(child);
+    };
+    look(sceneNode);
+    EXPECT_TRUE(gateShown);
 }
 
 }  // namespace
