@@ -225,7 +225,8 @@ void PopcornEatLayer::setUpDrink() {
 }
 
 void PopcornEatLayer::boxArrived() {
-    checker->setEnabled(true);
+    // Counting starts now, unless there is nothing to count.
+    if (!popcornEaten) checker->setEnabled(true);
     if (kt::Node* shadow = sceneNode("box_shadow")) {
         shadow->setPosition(boxTarget);
         shadow->setOpacity(0);
