@@ -127,6 +127,31 @@ const std::vector<SceneContract> kContracts = {
       {"mixPos", "bowl"},
       {"pouring", "bowlUp"},
       {"mixPos", "bowlUp"}}},
+    {"Popcorn/DecorationLayer.csb",
+     {{"eatContainer", NodeKind::Panel},
+      {"finger", NodeKind::Any},
+      {"icon_bg", NodeKind::Any},
+      {"btn_next", NodeKind::Button},
+      {"btn_reset", NodeKind::Button},
+      {"bg_1", NodeKind::Any},
+      {"ScrollView", NodeKind::ScrollView},
+      {"box", NodeKind::CheckBox},
+      {"drink", NodeKind::CheckBox},
+      {"candy", NodeKind::CheckBox},
+      {"boxDec", NodeKind::Sprite},
+      {"boxDown", NodeKind::Sprite},
+      {"box_shadow", NodeKind::Sprite},
+      {"coneIce", NodeKind::Any},
+      {"bg", NodeKind::Sprite},
+      {"limit", NodeKind::Any},
+      {"drink_cup", NodeKind::Sprite},
+      {"drink_cupUp", NodeKind::Sprite},
+      {"drinkDec", NodeKind::Sprite},
+      {"down", NodeKind::Any},
+      {"pre", NodeKind::Button},
+      {"next", NodeKind::Button}},
+     {"showIcon", "hideIcon"},
+     {{"showIcon", "icon_bg"}, {"hideIcon", "icon_bg"}}},
 };
 
 // Pictures and sounds the code opens by name, outside any scene.
@@ -149,6 +174,9 @@ const std::vector<std::string> kCodeAssets = {
     "PNG/popcorn_make_1/corn4.png",
     "PNG/popcorn_make_2/corn1.png",
     "sound/scrape_ice.mp3",
+    "sound/select.mp3",
+    "PNG/popcorn_make_4dec/popcorn_normal.png",
+    "PNG/popcorn_make_4dec/box1.png",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
