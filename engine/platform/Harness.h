@@ -70,6 +70,12 @@ public:
     void tilt(float x, float y, float z);
     void enterBackground();
     void enterForeground();
+    // The M key: the grown-ups' mute on or off.
+    void pressMute();
+    // Answers the grown-up check on show, as a grown-up would: waits for its card to open and
+    // taps the keys of the answer its "gate shown" trace line gives (false: no check on show,
+    // or a key is missing). Blocking, like the gestures.
+    bool answerParentGate();
 
     // --- Reading the app -------------------------------------------------------------------
     // The scene on show: the incoming one while a transition runs.
@@ -77,6 +83,8 @@ public:
     // The first node of that name in the running scene, depth first (the scene included).
     Node* findNode(const std::string& name) const;
     std::optional<Vec2> getNodeCentre(const std::string& name) const;
+    // The world point of the middle of the node's content.
+    static Vec2 centreOf(const Node& node);
     // "node NAME visible=… pos=(x,y) world=(x,y) scale=(x,y) rot=… opacity=…"
     static std::string describeNode(const std::string& name, const Node* node);
     // Writes the node's state to the trace (and stdout), even when tracing is off.
