@@ -92,6 +92,12 @@ void EventPlayer::fire(const ScriptEvent& event) {
         case ScriptVerb::Quit:
             _quit = true;
             break;
+        case ScriptVerb::KeyMute:
+            _harness.pressMute();
+            break;
+        case ScriptVerb::AnswerGate:
+            if (!_harness.answerParentGate()) fail(event, "answer-gate: no grown-up check on show");
+            break;
     }
 }
 

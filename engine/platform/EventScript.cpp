@@ -39,6 +39,7 @@ constexpr VerbSyntax kVerbs[] = {
     {"shot", ScriptVerb::Shot, "P", "PATH"},
     {"dump", ScriptVerb::Dump, "S", "NAME"},
     {"quit", ScriptVerb::Quit, "", ""},
+    {"answer-gate", ScriptVerb::AnswerGate, "", ""},
 };
 
 bool parseNumber(std::string_view text, double& value) {
@@ -88,7 +89,9 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
             continue;
         }
         if (kind == 'K') {
-            if (word != "back") return "unknown key '" + std::string(word) + "' (only 'back')";
+            if (word == "mute") event.verb = ScriptVerb::KeyMute;
+            if (word != "back" && word != "mute")
+                return "unknown key '" + std::string(word) + "' (back or mute)";
             continue;
         }
         double value = 0;
@@ -130,6 +133,7 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
 }  // namespace
 
 std::string_view toString(ScriptVerb verb) {
+    if (verb == ScriptVerb::KeyMute) return "key mute";
     for (const VerbSyntax& syntax : kVerbs)
         if (syntax.verb == verb) return syntax.name == "key" ? "key back" : syntax.name;
     return "?";

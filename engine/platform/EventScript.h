@@ -27,6 +27,8 @@ enum class ScriptVerb {
     Shot,        // shot PATH
     Dump,        // dump NAME
     Quit,        // quit
+    KeyMute,     // key mute
+    AnswerGate,  // answer-gate
 };
 
 std::string_view toString(ScriptVerb verb);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioBackend.h"
@@ -229,6 +230,32 @@ void Harness::enterBackground() {
 
 void Harness::enterForeground() {
     _app.enterForeground();
+}
+
+void Harness::pressMute() {
+    _app.toggleMute();
+}
+
+bool Harness::answerParentGate() {
+    // The last "t=T gate shown ... answer=N" line, unless the check has closed since.
+    const std::string* shown = nullptr;
+    for (const std::string& line : _app.getTrace()) {
+        if (line.find(" gate shown ") != std::string::npos) shown = &line;
+        if (line.find(" gate passed") != std::string::npos ||
+            line.find(" gate refused") != std::string::npos)
+            shown = nullptr;
+    }
+    if (!shown) return false;
+    const auto answerAt = shown->rfind(" answer=");
+    if (answerAt == std::string::npos || shown->rfind("t=", 0) != 0) return false;
+    const std::string answer = shown->substr(answerAt + 8);
+    const double shownAt = std::atof(shown->c_str() + 2);
+    // The keys take no taps while the card opens.
+    constexpr double kCardOpens = 0.5;
+    if (getTime() < shownAt + kCardOpens) step(shownAt + kCardOpens - getTime());
+    for (const char digit : answer)
+        if (!tapNode("gate_key_" + std::string(1, digit))) return false;
+    return true;
 }
 
 // --- Reading the app ------------------------------------------------------------------------

@@ -70,6 +70,12 @@ public:
     void tilt(float x, float y, float z);
     void enterBackground();
     void enterForeground();
+    // The M key: the grown-ups' mute on or off.
+    void pressMute();
+    // Answers the grown-up check on show, as a grown-up would: waits for its card to open and
+    // taps the keys of the answer its "gate shown" trace line gives (false: no check on show,
+    // or a key is missing). Blocking, like the gestures.
+    bool answerParentGate();
 
     // --- Reading the app -------------------------------------------------------------------
     // The scene on show: the incoming one while a transition runs.

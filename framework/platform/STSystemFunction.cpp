@@ -10,12 +10,12 @@ void STSystemFunction::cacheMoreGame() {
     SystemFunctionManager::getInstance()->cacheMoreGame();
 }
 
-void STSystemFunction::showMoreGame() {
-    SystemFunctionManager::getInstance()->showMoreGame();
+bool STSystemFunction::showMoreGame() {
+    return SystemFunctionManager::getInstance()->showMoreGame();
 }
 
-void STSystemFunction::openUrl(const std::string& url) {
-    SystemFunctionManager::getInstance()->openUrl(url);
+bool STSystemFunction::openUrl(const std::string& url) {
+    return SystemFunctionManager::getInstance()->openUrl(url);
 }
 
 int STSystemFunction::listAssetFiles(const std::string& dir) {
@@ -50,7 +50,7 @@ void STSystemFunction::refreshDCIM(const std::string& filePath) {
     SystemFunctionManager::getInstance()->refreshDCIM(filePath);
 }
 
-void STSystemFunction::sendEmailAndFilePic(const std::string& subject, const std::string& text,
+bool STSystemFunction::sendEmailAndFilePic(const std::string& subject, const std::string& text,
                                            const std::string& filePath) {
-    SystemFunctionManager::getInstance()->sendEmailAndFilePic(subject, text, filePath);
+    return SystemFunctionManager::getInstance()->sendEmailAndFilePic(subject, text, filePath);
 }

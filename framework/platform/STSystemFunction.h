@@ -12,8 +12,9 @@ class Image;
 class STSystemFunction {
 public:
     void cacheMoreGame();
-    void showMoreGame();
-    void openUrl(const std::string& url);
+    // False when the page could not be opened (ParentGate::showCannotOpen tells the child).
+    bool showMoreGame();
+    bool openUrl(const std::string& url);
     int listAssetFiles(const std::string& dir);
     std::string getSDCardPath();
     // Writes the picture as a JPEG named after the current time in milliseconds into the
@@ -22,6 +23,6 @@ public:
     void saveToAlbum(const kt::Image& image, std::function<void(bool)> callback,
                      const std::string& albumName);
     void refreshDCIM(const std::string& filePath);
-    void sendEmailAndFilePic(const std::string& subject, const std::string& text,
+    bool sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath);
 };

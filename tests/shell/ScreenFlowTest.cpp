@@ -157,6 +157,9 @@ TEST_F(ScreenFlowTest, ThePrivacyButtonOpensThePrivacyPageInTheBrowser) {
     ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     reachHome();
     ASSERT_TRUE(harness().tapNode("btn_privacy"));
+    // The grown-up check comes first.
+    ASSERT_TRUE(harness().answerParentGate());
+    ASSERT_TRUE(waitForFact("open-url "));
     while (::wait(nullptr) > 0) {
     }
     ::setenv("PATH", path.c_str(), 1);
