@@ -4,7 +4,6 @@
 #include <ctime>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
@@ -15,10 +14,10 @@
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
+#include "framework/widgets/AblumLayer.h"
 #include "game/LoadingLayer.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    registerGameClasses();
     SoundPlayer::getInstance()->forgetMusic();
     // The platform layer hands its object over before the game first asks for it.
     if (!SystemFunctionManager::getInstance()->getPlatformObject())
@@ -38,6 +37,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
 
     STSystemFunction().cacheMoreGame();
+
+    AblumLayer::mailTitle = "Vantorel";
+    AblumLayer::mailcontent =
+        "Let\xE2\x80\x99s make popcorn and soda to have a wonderful Vantorel party.";
 
     kt::Scene* scene = kt::Scene::create();
     if (LoadingLayer* loading = LoadingLayer::create()) scene->addChild(loading);

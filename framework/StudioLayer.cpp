@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -34,7 +35,13 @@ kt::Node* depthFirst(kt::Node* node, const std::string& name) {
 
 }  // namespace
 
-std::string StudioLayer::generalBtnSound = "sound/general/button_general.mp3";
+const char* const kGeneralBtnSound = "sound/general/button_general.mp3";
+
+std::string StudioLayer::generalBtnSound = kGeneralBtnSound;
+
+void resetStudioLayerDefaults() {
+    StudioLayer::generalBtnSound = kGeneralBtnSound;
+}
 
 DynClassInfo StudioLayer::_classInfo("StudioLayer", &StudioLayer::createObject);
 
@@ -59,7 +66,8 @@ StudioLayer* StudioLayer::create(std::string file) {
 }
 
 StudioLayer* StudioLayer::createNoLayout(std::string file) {
-    StudioLayer* layer = create(file);
+    // Made without a file, so the file is read once, without the layout.
+    StudioLayer* layer = create({});
     if (layer) layer->initWithFileNoLayout(file);
     return layer;
 }
@@ -89,7 +97,8 @@ bool StudioLayer::load(const std::string& file, bool layout) {
         removeChild(_sceneRoot.get());
         _sceneRoot.reset();
     }
-    kt::Node* root = kt::SceneReader::createNodeWithFile(file);
+    const kt::SceneFile scene = kt::SceneReader::read(file);
+    kt::Node* root = scene.root;
     if (!root) return false;
     _sceneRoot = root;
     if (layout) {
@@ -99,7 +108,7 @@ bool StudioLayer::load(const std::string& file, bool layout) {
         setContentSize(root->getContentSize());
     }
     addChild(root);
-    if (kt::ActionTimeline* timeline = kt::SceneReader::createTimeline(file)) {
+    if (kt::ActionTimeline* timeline = scene.timeline) {
         _timeline = timeline;
         root->runAction(timeline);
         timeline->gotoFrameAndPause(0);

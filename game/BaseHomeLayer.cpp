@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/ActionHelper.h"
 #include "framework/MyDialog.h"
+#include "framework/ParentGate.h"
 #include "framework/StudioLayer.h"
 
 BaseHomeLayer::BaseHomeLayer() : privacyPage(GAME_PRIVACY_URL) {
@@ -20,9 +21,13 @@ void BaseHomeLayer::touchEnd(kt::ui::Widget* widget) {
     if (name == "btn_play")
         playClick();
     else if (name == "btn_privacy")
-        platformBridge.openUrl(privacyPage);
+        ParentGate::ask(this, [this] {
+            if (!platformBridge.openUrl(privacyPage)) ParentGate::showCannotOpen(this);
+        });
     else if (name == "btn_more")
-        platformBridge.showMoreGame();
+        ParentGate::ask(this, [this] {
+            if (!platformBridge.showMoreGame()) ParentGate::showCannotOpen(this);
+        });
     // "btn_rate" and anything else: nothing.
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/MyDialog.h"
+#include "framework/ParentGate.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
 #include "game/HomeLayer.h"
@@ -137,8 +138,11 @@ void LoadingLayer::enCallBack() {
 }
 
 void LoadingLayer::installStepHandlers() {
-    BaseStepLayer::insertBtnClick("btn_more",
-                                  [](kt::ui::Widget*) { STSystemFunction().showMoreGame(); });
+    BaseStepLayer::insertBtnClick("btn_more", [](kt::ui::Widget* button) {
+        ParentGate::ask(button, [] {
+            if (!STSystemFunction().showMoreGame()) ParentGate::showCannotOpen(nullptr);
+        });
+    });
     BaseStepLayer::insertBtnClick("btn_home", [](kt::ui::Widget*) { askStartOver(); });
     BaseStepLayer::keyBack = [] {
         askStartOver();

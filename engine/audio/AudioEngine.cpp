@@ -1,11 +1,11 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <algorithm>
+
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-
-#include <algorithm>
 
 namespace kt {
 
@@ -39,6 +39,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     _musicVolume = 1.0f;
     _effectsVolume = 1.0f;
     _musicPausedByBackground = false;
+    _muted = false;
+    _musicState = MusicState::None;
     _reportedMissing.clear();
 }
 
@@ -64,8 +66,51 @@ void AudioEngine::ensureOpen() {
 
 void AudioEngine::send(AudioRequest request) {
     if (_observer) _observer(request);
+    noteMusic(request);
+    if (_muted) return;
     ensureOpen();
     _backend->perform(request);
+}
+
+void AudioEngine::noteMusic(const AudioRequest& request) {
+    switch (request.kind) {
+        case AudioRequestKind::PlayMusic:
+            _music = request;
+            _musicState = MusicState::Playing;
+            break;
+        case AudioRequestKind::StopMusic:
+            _musicState = MusicState::None;
+            break;
+        case AudioRequestKind::PauseMusic:
+            if (_musicState == MusicState::Playing) _musicState = MusicState::Paused;
+            break;
+        case AudioRequestKind::ResumeMusic:
+            if (_musicState == MusicState::Paused) _musicState = MusicState::Playing;
+            break;
+        default:
+            break;
+    }
+}
+
+void AudioEngine::setMuted(bool muted) {
+    if (muted == _muted) return;
+    if (muted) {
+        // Silence what is playing now; after this nothing reaches the device.
+        if (_opened) {
+            _backend->perform(requestOf(AudioRequestKind::StopAllEffects));
+            _backend->perform(requestOf(AudioRequestKind::StopMusic));
+        }
+        _muted = true;
+        return;
+    }
+    _muted = false;
+    ensureOpen();
+    _backend->perform(volumeRequest(AudioRequestKind::MusicVolume, _musicVolume));
+    _backend->perform(volumeRequest(AudioRequestKind::EffectsVolume, _effectsVolume));
+    if (_musicState == MusicState::None) return;
+    _backend->perform(_music);
+    if (_musicState == MusicState::Paused)
+        _backend->perform(requestOf(AudioRequestKind::PauseMusic));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -84,14 +129,19 @@ void AudioEngine::stopBackgroundMusic() {
     send(requestOf(AudioRequestKind::StopMusic));
 }
 
-void AudioEngine::pauseBackgroundMusic() { send(requestOf(AudioRequestKind::PauseMusic)); }
+void AudioEngine::pauseBackgroundMusic() {
+    send(requestOf(AudioRequestKind::PauseMusic));
+}
 
 void AudioEngine::resumeBackgroundMusic() {
     _musicPausedByBackground = false;
     send(requestOf(AudioRequestKind::ResumeMusic));
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return _opened && _backend->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    if (_muted) return _musicState == MusicState::Playing;
+    return _opened && _backend->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
@@ -113,21 +163,33 @@ AudioId AudioEngine::playEffect(const std::string& path, bool loop, float pitch,
     return _lastId;
 }
 
-void AudioEngine::pauseEffect(AudioId id) { send(requestOf(AudioRequestKind::PauseEffect, id)); }
+void AudioEngine::pauseEffect(AudioId id) {
+    send(requestOf(AudioRequestKind::PauseEffect, id));
+}
 
-void AudioEngine::resumeEffect(AudioId id) { send(requestOf(AudioRequestKind::ResumeEffect, id)); }
+void AudioEngine::resumeEffect(AudioId id) {
+    send(requestOf(AudioRequestKind::ResumeEffect, id));
+}
 
-void AudioEngine::stopEffect(AudioId id) { send(requestOf(AudioRequestKind::StopEffect, id)); }
+void AudioEngine::stopEffect(AudioId id) {
+    send(requestOf(AudioRequestKind::StopEffect, id));
+}
 
 bool AudioEngine::isEffectPlaying(AudioId id) const {
     return _opened && _backend->isEffectPlaying(id);
 }
 
-void AudioEngine::pauseAllEffects() { send(requestOf(AudioRequestKind::PauseAllEffects)); }
+void AudioEngine::pauseAllEffects() {
+    send(requestOf(AudioRequestKind::PauseAllEffects));
+}
 
-void AudioEngine::resumeAllEffects() { send(requestOf(AudioRequestKind::ResumeAllEffects)); }
+void AudioEngine::resumeAllEffects() {
+    send(requestOf(AudioRequestKind::ResumeAllEffects));
+}
 
-void AudioEngine::stopAllEffects() { send(requestOf(AudioRequestKind::StopAllEffects)); }
+void AudioEngine::stopAllEffects() {
+    send(requestOf(AudioRequestKind::StopAllEffects));
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     _effectsVolume = std::clamp(volume, 0.0f, 1.0f);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioRequest.h"
-
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioRequest.h"
 
 namespace kt {
 
@@ -54,6 +54,12 @@ public:
     void setEffectsVolume(float volume);
     float getEffectsVolume() const { return _effectsVolume; }
 
+    // The grown-ups' mute: while on, no request reaches the device (the observer still sees
+    // them). The music asked for meanwhile is remembered and starts when the sound comes back;
+    // effects asked for meanwhile are not played later. A new backend starts unmuted.
+    void setMuted(bool muted);
+    bool isMuted() const { return _muted; }
+
     // The app going to the background pauses the music; coming back resumes it, but only
     // if it was going when the app left (music the game had paused stays paused).
     void enterBackground();
@@ -63,6 +69,7 @@ private:
     AudioEngine();
     void ensureOpen();
     void send(AudioRequest request);
+    void noteMusic(const AudioRequest& request);
 
     std::unique_ptr<AudioBackend> _backend;
     bool _opened = false;
@@ -73,6 +80,11 @@ private:
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     bool _musicPausedByBackground = false;
+    bool _muted = false;
+    // What the music channel should be doing, kept for coming back from mute.
+    enum class MusicState { None, Playing, Paused };
+    MusicState _musicState = MusicState::None;
+    AudioRequest _music;
 };
 
 }  // namespace kt

@@ -7,17 +7,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/EventPlayer.h"
 #include "engine/platform/RobotPlayer.h"
-#include "engine/platform/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -54,6 +55,28 @@ std::string audioFact(const AudioRequest& request) {
     }
 }
 
+// The mute switch's file in the writable folder: "on" or "off".
+std::string muteSettingPath() {
+    return FileUtils::getInstance()->getWritablePath() + "mute";
+}
+
+}  // namespace
+
+bool readMuteSetting() {
+    std::ifstream file(muteSettingPath());
+    std::string word;
+    return file >> word && word == "on";
+}
+
+bool writeMuteSetting(bool muted) {
+    const bool written =
+        FileUtils::getInstance()->writeStringToFile(muted ? "on\n" : "off\n", muteSettingPath());
+    if (!written) log("mute: could not keep the setting in " + muteSettingPath());
+    return written;
+}
+
+namespace {
+
 // The build (and an installed copy) keeps the runtime assets beside the program's folder:
 // build/app/vantorel reads build/assets, wherever it is started from.
 void findAssetsBesideProgram(const char* argv0) {
@@ -74,7 +97,9 @@ Application::Application(ApplicationDelegate& delegate, LaunchOptions options)
       _options(std::move(options)),
       _seed(_options.seed ? *_options.seed : static_cast<unsigned>(std::time(nullptr))),
       _renderer(std::make_unique<Renderer>()),
-      _harness(*this) {}
+      _harness(*this) {
+    _desktopInput.setMuteHandler([this] { toggleMute(); });
+}
 
 Application::~Application() {
     shutdown();
@@ -113,6 +138,10 @@ bool Application::launch() {
     trace(fact);
 
     _launched = true;
+    if (_options.mute || (_window && readMuteSetting())) {
+        AudioEngine::getInstance().setMuted(true);
+        trace("mute on");
+    }
     if (!_delegate.applicationDidFinishLaunching()) {
         log("the app could not start: the game's launch failed");
         _launchFailed = true;
@@ -260,6 +289,18 @@ bool Application::saveScreenshot(const std::string& path) {
     if (!_renderer->saveFrame(path)) return false;  // the renderer has said why
     trace("shot " + path);
     return true;
+}
+
+bool Application::isMuted() const {
+    return AudioEngine::getInstance().isMuted();
+}
+
+void Application::setMuted(bool muted) {
+    if (!_launched || muted == isMuted()) return;
+    AudioEngine::getInstance().setMuted(muted);
+    trace(muted ? "mute on" : "mute off");
+    if (_window) writeMuteSetting(muted);
+    _delegate.applicationMuteChanged(muted);
 }
 
 void Application::setMultipleTouchEnabled(bool enabled) {

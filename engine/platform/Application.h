@@ -70,6 +70,13 @@ public:
     // A trace line that is printed even when tracing is off (dump).
     void report(std::string_view fact);
 
+    // The grown-ups' mute (M on the desktop, --mute): music and effects off or on. With a
+    // window the choice is kept in the writable folder for the next run; headless runs
+    // (tests, scripts) neither read nor write it.
+    void setMuted(bool muted);
+    void toggleMute() { setMuted(!isMuted()); }
+    bool isMuted() const;
+
     // The platform's multi-touch switch: off, a second finger is ignored.
     static void setMultipleTouchEnabled(bool enabled);
 
@@ -109,6 +116,10 @@ private:
     double _sinceReading = 0;
     bool _readingDue = true;
 };
+
+// The mute switch kept between windowed runs, in the writable folder; off when unreadable.
+bool readMuteSetting();
+bool writeMuteSetting(bool muted);
 
 // Parses the command line, reads the event file and runs the app; the process exit code
 // (2 for a bad command line or event file, with the reason on stderr).

@@ -13,6 +13,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The grown-ups' mute was switched (M on the desktop): the game may show it.
+    virtual void applicationMuteChanged(bool /*muted*/) {}
 };
 
 }  // namespace kt

@@ -128,6 +128,10 @@ void DesktopInput::backKey(bool pressed) {
     dispatcher().handleKey(KeyCode::KEY_BACK, pressed);
 }
 
+void DesktopInput::muteKey(bool pressed) {
+    if (pressed && _muteHandler) _muteHandler();
+}
+
 void DesktopInput::arrowKey(Arrow arrow, bool pressed) {
     _arrows[static_cast<int>(arrow)] = pressed;
 }

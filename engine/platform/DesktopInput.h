@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/math/Vec2.h"
@@ -37,6 +38,9 @@ public:
     void fingerUp(std::int64_t finger, Vec2 pixel);
 
     void backKey(bool pressed);
+    // M: the grown-ups' mute, switched on each press.
+    void muteKey(bool pressed);
+    void setMuteHandler(std::function<void()> handler) { _muteHandler = std::move(handler); }
     void arrowKey(Arrow arrow, bool pressed);
 
     // Turns the device towards what the held arrows ask; true when the reading changed.
@@ -57,6 +61,7 @@ private:
     bool _mirrorDown = false;
     Vec2 _mousePixel;
     std::map<std::int64_t, int> _fingers;  // touch screen finger -> our finger id
+    std::function<void()> _muteHandler;
 
     bool _arrows[4] = {false, false, false, false};
     float _rollDegrees = 0;   // right side down is positive

@@ -53,6 +53,12 @@ std::string parseSeed(const std::string& text, LaunchOptions& options) {
     return {};
 }
 
+std::string parseParentGate(const std::string& text, LaunchOptions& options) {
+    if (text != "on" && text != "off") return "--parent-gate wants on or off, not '" + text + "'";
+    options.parentGate = text == "on";
+    return {};
+}
+
 using ValueParser = std::function<std::string(const std::string&, LaunchOptions&)>;
 
 const std::map<std::string, ValueParser>& valueOptions() {
@@ -70,6 +76,7 @@ const std::map<std::string, ValueParser>& valueOptions() {
          }},
         {"--size", parseSize},
         {"--seed", parseSeed},
+        {"--parent-gate", parseParentGate},
         {"--shots",
          [](const std::string& v, LaunchOptions& o) {
              o.shotsPath = v;
@@ -94,9 +101,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         }
         if (name == "--help" || name == "-h") {
             result.helpRequested = true;
-        } else if (name == "--headless" || name == "--trace") {
+        } else if (name == "--headless" || name == "--trace" || name == "--mute") {
             if (inlineValue) result.error = name + " takes no value";
-            (name == "--headless" ? options.headless : options.trace) = true;
+            (name == "--headless" ? options.headless
+             : name == "--trace"  ? options.trace
+                                  : options.mute) = true;
         } else if (name == "--autoplay") {
             // The robot's name is optional: "--autoplay" alone plays the first one there is.
             options.autoplay = true;
@@ -142,7 +151,9 @@ const char* commandLineUsage() {
            "  --size WxH           the device frame in pixels (default 640x960)\n"
            "  --seed N             seed the random generator (default: the clock)\n"
            "  --autoplay [NAME]    let a robot player play\n"
-           "  --shots DIR          where the robot player writes its screenshots\n";
+           "  --shots DIR          where the robot player writes its screenshots\n"
+           "  --parent-gate on|off the grown-up check before pages and e-mail (default on)\n"
+           "  --mute               start with music and sound effects off (M toggles)\n";
 }
 
 }  // namespace kt

@@ -20,6 +20,8 @@ struct LaunchOptions {
     bool autoplay = false;         // a robot player plays
     std::string autoplayName;      // which one (empty: the first registered)
     std::string shotsPath;         // where the robot writes its screenshots
+    bool parentGate = true;        // the grown-up check before anything leaves the game
+    bool mute = false;             // start with music and effects off
 };
 
 struct CommandLine {

@@ -152,6 +152,9 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                     case SDLK_AC_BACK:
                         input.backKey(pressed);
                         break;
+                    case SDLK_m:
+                        input.muteKey(pressed);
+                        break;
                     case SDLK_LEFT:
                         input.arrowKey(DesktopInput::Arrow::Left, pressed);
                         break;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
@@ -34,17 +35,19 @@ DesktopPlatform::~DesktopPlatform() {
 
 void DesktopPlatform::cacheMoreGame() {}
 
-void DesktopPlatform::showMoreGame() {
+bool DesktopPlatform::showMoreGame() {
     kt::log("more games: there is no store on the desktop");
+    return false;
 }
 
-void DesktopPlatform::openUrl(const std::string& url) {
+bool DesktopPlatform::openUrl(const std::string& url) {
     // Only web addresses: anything else could make xdg-open start some other handler.
     if (!isWebAddress(url)) {
         kt::log("openUrl: not a web address, not opened: " + url);
-        return;
+        return false;
     }
-    ProcessLauncher::launch({"xdg-open", url});
+    kt::trace("open-url " + url);
+    return ProcessLauncher::launch({"xdg-open", url});
 }
 
 int DesktopPlatform::listAssetFiles(const std::string& dir) {
@@ -78,9 +81,10 @@ void DesktopPlatform::refreshDCIM(const std::string& filePath) {
     kt::log("gallery: saved " + filePath);
 }
 
-void DesktopPlatform::sendEmailAndFilePic(const std::string& subject, const std::string& text,
+bool DesktopPlatform::sendEmailAndFilePic(const std::string& subject, const std::string& text,
                                           const std::string& filePath) {
-    ProcessLauncher::launch(
+    kt::trace("send-email " + filePath);
+    return ProcessLauncher::launch(
         {"xdg-email", "--subject", subject, "--body", text, "--attach", filePath});
 }
 

@@ -12,12 +12,12 @@ public:
     ~DesktopPlatform() override;
 
     void cacheMoreGame() override;
-    void showMoreGame() override;
-    void openUrl(const std::string& url) override;
+    bool showMoreGame() override;
+    bool openUrl(const std::string& url) override;
     int listAssetFiles(const std::string& dir) override;
     std::string getSDCardPath() override;
     void refreshDCIM(const std::string& filePath) override;
-    void sendEmailAndFilePic(const std::string& subject, const std::string& text,
+    bool sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath) override;
     void requestRuntimePermissions(int requestCode, int64_t permissionId,
                                    std::function<void(int, bool)> answer) override;

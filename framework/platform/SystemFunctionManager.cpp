@@ -20,12 +20,14 @@ void SystemFunctionManager::cacheMoreGame() {
     if (auto* p = platform("cacheMoreGame")) p->cacheMoreGame();
 }
 
-void SystemFunctionManager::showMoreGame() {
-    if (auto* p = platform("showMoreGame")) p->showMoreGame();
+bool SystemFunctionManager::showMoreGame() {
+    auto* p = platform("showMoreGame");
+    return p && p->showMoreGame();
 }
 
-void SystemFunctionManager::openUrl(const std::string& url) {
-    if (auto* p = platform("openUrl")) p->openUrl(url);
+bool SystemFunctionManager::openUrl(const std::string& url) {
+    auto* p = platform("openUrl");
+    return p && p->openUrl(url);
 }
 
 int SystemFunctionManager::listAssetFiles(const std::string& dir) {
@@ -42,9 +44,10 @@ void SystemFunctionManager::refreshDCIM(const std::string& filePath) {
     if (auto* p = platform("refreshDCIM")) p->refreshDCIM(filePath);
 }
 
-void SystemFunctionManager::sendEmailAndFilePic(const std::string& subject, const std::string& text,
+bool SystemFunctionManager::sendEmailAndFilePic(const std::string& subject, const std::string& text,
                                                 const std::string& filePath) {
-    if (auto* p = platform("sendEmailAndFilePic")) p->sendEmailAndFilePic(subject, text, filePath);
+    auto* p = platform("sendEmailAndFilePic");
+    return p && p->sendEmailAndFilePic(subject, text, filePath);
 }
 
 void SystemFunctionManager::requestRuntimePermissions(int requestCode, int64_t permissionId,

@@ -18,12 +18,13 @@ public:
     PlatformObject* getPlatformObject() const { return _platform.get(); }
 
     void cacheMoreGame();
-    void showMoreGame();
-    void openUrl(const std::string& url);
+    // False when there is no platform object or it could not open the page / mail.
+    bool showMoreGame();
+    bool openUrl(const std::string& url);
     int listAssetFiles(const std::string& dir);
     std::string getSDCardPath();
     void refreshDCIM(const std::string& filePath);
-    void sendEmailAndFilePic(const std::string& subject, const std::string& text,
+    bool sendEmailAndFilePic(const std::string& subject, const std::string& text,
                              const std::string& filePath);
     void requestRuntimePermissions(int requestCode, int64_t permissionId,
                                    std::function<void(int, bool)> answer);

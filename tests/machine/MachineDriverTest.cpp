@@ -1,0 +1,19 @@
+// The step's driver (what the robot and the bench play) plays the real screen to its end.
+#include "MachineFixture.h"
+
+namespace {
+
+TEST_F(MachineTest, TheDriverPlaysTheMachineToTheEnd) {
+    // The step ends when the scooping step replaces this screen: keep it to read its counts.
+    kt::RefPtr<PopcornMachineLayer> played(screen);
+    int shots = 0;
+    EXPECT_TRUE(MachineDriver(harness()).play([&](const std::string& label, const auto&) {
+        ++shots;
+        shot("robot-" + label);
+    }));
+    EXPECT_EQ(played->getFinishedPours(), 2);
+    EXPECT_EQ(played->getPoppedKernels(), 70);
+    EXPECT_EQ(shots, 4);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/math/Color.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ApplicationDelegate.h"
+#include "engine/platform/Harness.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/ScreenTest.h"
+
+// The real app, headless, showing one empty scene that a test fills; fingers go through the
+// harness and the real dispatcher, time through the stepped clock. Built on the one base of
+// the app's tests, so the process-wide state is put back after each test.
+class WidgetFixture : public AppTest {
+protected:
+    class OneScene : public kt::ApplicationDelegate {
+    public:
+        bool applicationDidFinishLaunching() override {
+            scene = kt::Scene::create();
+            kt::Director::getInstance()->runWithScene(scene);
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+        kt::Scene* scene = nullptr;
+    };
+
+    void SetUp() override {
+        // The built assets (dialogs, sounds), after a folder of this test's own scenes.
+        folder = std::filesystem::temp_directory_path() /
+                 ("widget-scenes-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        kt::FileUtils::getInstance()->setSearchPaths(
+            {folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+        kt::LaunchOptions options;
+        options.headless = true;
+        launch(delegate, options);
+        scene = delegate.scene;
+    }
+    void TearDown() override {
+        kt::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+        AppTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    // A flat picture of that size in the texture cache under `key`, so sprites and adapters
+    // can load it by name.
+    static std::string picture(const std::string& key, int width, int height,
+                               kt::Color4B colour = {230, 90, 120, 255}) {
+        kt::Image image(width, height);
+        image.fill(colour);
+        kt::TextureCache::getInstance()->addImage(std::move(image), key);
+        return key;
+    }
+
+    // Writes a small scene file whose root (640 x 960) holds `children`, for StudioLayer.
+    std::string writeScene(const std::string& name, const std::string& children,
+                           const std::string& animations = "[]") const {
+        std::ofstream(folder / name)
+            << R"({"format": "kt-scene", "version": 1, "designSize": [640, 960], "fps": 60,)"
+            << R"("animations": )" << animations
+            << R"(, "root": {"type": "Node", "name": "root", "size": [640, 960], "children": [)"
+            << children << "]}}";
+        return name;
+    }
+
+    std::filesystem::path folder;
+    OneScene delegate;
+    kt::Scene* scene = nullptr;
+};
