@@ -200,6 +200,31 @@ const std::vector<SceneContract> kContracts = {
       {"bg", NodeKind::Sprite}},
      {"showIcon", "hideIcon"},
      {}},
+    {"Popcorn/DecorationLayer.csb",
+     {{"eatContainer", NodeKind::Panel},
+      {"finger", NodeKind::Any},
+      {"icon_bg", NodeKind::Any},
+      {"btn_next", NodeKind::Button},
+      {"btn_reset", NodeKind::Button},
+      {"bg_1", NodeKind::Any},
+      {"ScrollView", NodeKind::ScrollView},
+      {"box", NodeKind::CheckBox},
+      {"drink", NodeKind::CheckBox},
+      {"candy", NodeKind::CheckBox},
+      {"boxDec", NodeKind::Sprite},
+      {"boxDown", NodeKind::Sprite},
+      {"box_shadow", NodeKind::Sprite},
+      {"coneIce", NodeKind::Any},
+      {"bg", NodeKind::Sprite},
+      {"limit", NodeKind::Any},
+      {"drink_cup", NodeKind::Sprite},
+      {"drink_cupUp", NodeKind::Sprite},
+      {"drinkDec", NodeKind::Sprite},
+      {"down", NodeKind::Any},
+      {"pre", NodeKind::Button},
+      {"next", NodeKind::Button}},
+     {"showIcon", "hideIcon"},
+     {{"showIcon", "icon_bg"}, {"hideIcon", "icon_bg"}}},
 };
 
 // Pictures and sounds the code opens by name, outside any scene.
@@ -230,6 +255,9 @@ const std::vector<std::string> kCodeAssets = {
     "PNG/soda_make1/soda_machine1.png",
     "PNG/soda_make1/soda_machine2.png",
     "PNG/soda_make1/off.png",
+    "sound/select.mp3",
+    "PNG/popcorn_make_4dec/popcorn_normal.png",
+    "PNG/popcorn_make_4dec/box1.png",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
