@@ -4,7 +4,6 @@
 #include <ctime>
 #include <memory>
 
-#include "app/GameClasses.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
@@ -19,7 +18,6 @@
 #include "game/LoadingLayer.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    registerGameClasses();
     SoundPlayer::getInstance()->forgetMusic();
     // The platform layer hands its object over before the game first asks for it.
     if (!SystemFunctionManager::getInstance()->getPlatformObject())

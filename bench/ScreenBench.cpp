@@ -24,6 +24,11 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/drivers/MachineDriver.h"
+#include "app/drivers/PlayScreen.h"
+#include "app/drivers/ScoopDriver.h"
+#include "app/drivers/ShellDriver.h"
+#include "app/drivers/StripCornDriver.h"
 #include "bench/BenchReport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/files/FileUtils.h"
@@ -40,7 +45,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
-#include "game/popcorn/PopcornStripCorn.h"
 
 namespace {
 
@@ -161,35 +165,6 @@ public:
     bool launched() const { return _launched; }
     kt::Harness& harness() { return _app->getHarness(); }
 
-    // The screen on show (from the trace) once its transition is over and input is back on.
-    bool waitForScreen(const std::string& name, double timeoutSeconds) {
-        return harness().waitFor([&] { return currentScreen() == name && settled(); },
-                                 timeoutSeconds);
-    }
-    std::string currentScreen() const {
-        const auto screens = _app->getHarness().getTraceFacts("screen ");
-        return screens.empty() ? std::string() : screens.back().substr(7);
-    }
-
-    // The node on show, grown to size and not moving from one frame to the next (a button may
-    // go on pulsing, so its actions are no guide).
-    bool waitUntilInPlace(const std::string& name, double timeoutSeconds) {
-        std::optional<kt::Vec2> last;
-        return harness().waitFor(
-            [&] {
-                const kt::Node* node = harness().findNode(name);
-                if (!isShown(node)) return false;
-                const kt::Vec2 centre = centreOf(node);
-                const bool same = last && (centre - *last).length() < 0.01f;
-                last = centre;
-                return same && node->getScale() > 0.8f;
-            },
-            timeoutSeconds);
-    }
-    bool tapWhenInPlace(const std::string& name) {
-        return waitUntilInPlace(name, 10) && harness().tapNode(name);
-    }
-
     // The frame as it stands, then with the game moving on by one frame (`step`, by default a
     // plain frame) between draws.
     void measure(const std::string& name, const std::function<void()>& step = {}) {
@@ -217,32 +192,7 @@ public:
         bench::report(name + "_moving_" + _size, median(samples), _reference);
     }
 
-    PopcornStripCorn* stripCorn() const {
-        kt::Scene* scene = _app->getHarness().getRunningScene();
-        if (!scene) return nullptr;
-        for (kt::Node* child : scene->getChildren())
-            if (auto* screen = dynamic_cast<PopcornStripCorn*>(child)) return screen;
-        return nullptr;
-    }
-
-    static bool isShown(const kt::Node* node) {
-        if (!node) return false;
-        for (const kt::Node* up = node; up; up = up->getParent())
-            if (!up->isVisible()) return false;
-        return node->getOpacity() > 0;
-    }
-    static kt::Vec2 centreOf(const kt::Node* node) {
-        const kt::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width / 2, size.height / 2});
-    }
-
 private:
-    static bool settled() {
-        kt::Director* director = kt::Director::getInstance();
-        return !dynamic_cast<kt::TransitionScene*>(director->getRunningScene()) &&
-               director->getEventDispatcher()->isEnabled();
-    }
-
     AppDelegate _delegate;
     std::unique_ptr<kt::Application> _app;
     std::string _size;
@@ -250,116 +200,29 @@ private:
     bool _launched = false;
 };
 
-// A child's rub: back and forth across the held cob, a brisk stroke every frame.
-class Rub {
-public:
-    static constexpr int kFinger = 1;
-    static constexpr float kReach = 90;
-    static constexpr float kStroke = 20;
-
-    Rub(kt::Harness& harness, kt::Vec2 middle) : _harness(harness), _middle(middle), _at(middle) {
-        _harness.touchDown(kFinger, _at);
-    }
-    ~Rub() { _harness.touchUp(kFinger, _at); }
-    Rub(const Rub&) = delete;
-    Rub& operator=(const Rub&) = delete;
-
-    void frame() {
-        _travelled += kStroke;
-        const float cycle = 4 * kReach;
-        const float t = std::fmod(_travelled, cycle);
-        const float along = t < kReach ? t : t < 3 * kReach ? 2 * kReach - t : t - cycle;
-        _at = _middle + kt::Vec2{along, 12 * std::sin(_travelled / 50)};
-        _harness.touchMove(kFinger, _at);
-        _harness.stepFrame();
-    }
-
-private:
-    kt::Harness& _harness;
-    kt::Vec2 _middle;
-    kt::Vec2 _at;
-    float _travelled = 0;
-};
-
 bool fail(const std::string& why) {
     std::fprintf(stderr, "screen_bench: %s\n", why.c_str());
     return false;
 }
 
-// Drags the top cob still on the plate over the bowl, once the hand shows the way.
-bool takeCob(ScreenRun& run, int cobsDone) {
-    kt::Harness& harness = run.harness();
-    if (!harness.waitFor([&] { return ScreenRun::isShown(harness.findNode("finger")); }, 10))
-        return fail("no hint to take cob " + std::to_string(cobsDone + 1));
-    const kt::Node* cob = nullptr;
-    for (int i = PopcornStripCorn::kCobs - 1; i >= 0 && !cob; --i) {
-        const kt::Node* candidate = harness.findNode("plate_popcorn" + std::to_string(i));
-        if (ScreenRun::isShown(candidate) && candidate->getNumberOfRunningActions() == 0)
-            cob = candidate;
-    }
-    const kt::Node* bowl = harness.findNode("bowl");
-    if (!cob || !bowl) return fail("no cob left on the plate");
-    harness.drag(ScreenRun::centreOf(cob), ScreenRun::centreOf(bowl) + kt::Vec2{0, 180}, 0.7);
-    const std::string held = "fallNode" + std::to_string(cobsDone);
-    if (!harness.waitFor([&] { return ScreenRun::isShown(harness.findNode(held)); }, 1.0))
-        return fail("the cob over the bowl was not taken");
-    return true;
-}
-
-// Rubs the held cob bare; the first cob is measured a second into the rub, kernels falling.
-bool rubCob(ScreenRun& run, PopcornStripCorn& screen, int cobsDone) {
-    const kt::Node* cob = run.harness().findNode("fallNode" + std::to_string(cobsDone));
-    Rub rub(run.harness(), ScreenRun::centreOf(cob));
-    for (int frame = 0; screen.getCobIndex() == cobsDone; ++frame) {
-        if (frame > 15 * 60) return fail("cob " + std::to_string(cobsDone + 1) + " stayed whole");
-        if (cobsDone == 0 && frame == 60) {
-            if (screen.getStripCount() == 0) return fail("a second of rubbing freed no kernel");
-            std::printf("# a second into the rub: %d kernels off the first cob\n",
-                        screen.getStripCount());
-            run.measure("PopcornStripCorn_rub", [&rub] { rub.frame(); });
-        }
-        rub.frame();
-    }
-    return true;
-}
-
+// Plays every screen a player reaches through its driver and measures each of the moments
+// the driver marks, named "Screen" or "Screen_label".
 bool benchScreens(int width, int height) {
     ScreenRun run(width, height);
     kt::Harness& harness = run.harness();
     if (!run.launched()) return fail("the game did not start");
+    const ScreenDriver watcher(harness);
+    const auto measure = [&](const std::string& label, const ScreenDriver::CarryOn& carryOn) {
+        run.measure(watcher.currentScreen() + (label.empty() ? "" : "_" + label), carryOn);
+    };
 
-    if (!run.waitForScreen("LoadingLayer", 2)) return fail("no LoadingLayer");
-    harness.step(1.0);
-    run.measure("LoadingLayer");
-
-    if (!run.waitForScreen("HomeLayer", 15)) return fail("no HomeLayer");
-    if (!run.waitUntilInPlace("btn_play", 10)) return fail("the play button did not settle");
-    harness.step(1.0);
-    run.measure("HomeLayer");
-
-    if (!run.tapWhenInPlace("btn_play") || !run.waitForScreen("ChooseLayer", 15))
-        return fail("play did not lead to ChooseLayer");
-    if (!run.waitUntilInPlace("Popcorn", 10)) return fail("the popcorn choice did not settle");
-    harness.step(0.5);
-    run.measure("ChooseLayer");
-
-    if (!run.tapWhenInPlace("Popcorn") || !run.waitForScreen("PopcornStripCorn", 15))
-        return fail("popcorn did not lead to PopcornStripCorn");
-    PopcornStripCorn* screen = run.stripCorn();
-    if (!screen) return fail("PopcornStripCorn is not on show");
-    harness.step(2.0);  // the plate with its cobs comes in
-    run.measure("PopcornStripCorn");
-
-    for (int cobsDone = 0; cobsDone < PopcornStripCorn::kCobs; ++cobsDone) {
-        if (!takeCob(run, cobsDone) || !rubCob(run, *screen, cobsDone)) return false;
-        harness.step(1.2);  // the last kernels settle
-    }
-    // The full bowl jumps to the middle and the celebration plays.
-    kt::Node* bowl = harness.findNode("bowl");
-    if (!bowl || !harness.waitFor([&] { return bowl->getNumberOfRunningActions() > 0; }, 5))
-        return fail("the full bowl was not celebrated");
-    harness.step(1.3);
-    run.measure("PopcornStripCorn_full_bowl");
+    ShellDriver shell(harness);
+    if (!shell.reachChoice(measure) || !shell.choosePopcorn())
+        return fail("the popcorn steps were not reached (see the log)");
+    // The popcorn steps: one line a screen.
+    if (!playScreen<StripCornDriver>(harness, measure) ||
+        !playScreen<MachineDriver>(harness, measure) || !playScreen<ScoopDriver>(harness, measure))
+        return fail("a popcorn step did not play through (see the log)");
     return true;
 }
 

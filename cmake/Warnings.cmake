@@ -2,7 +2,7 @@
 function(game_target_options target)
   # -Wrestrict: GCC 12 reports std::string's own copies at -O3 (a known false positive).
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter
-    -Wno-restrict)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 if(GAME_SANITIZE)

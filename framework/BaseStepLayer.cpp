@@ -23,6 +23,7 @@
 #include "framework/KeyBackEvent.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 
 std::unordered_map<std::string, BaseStepLayer::ButtonHandler>* BaseStepLayer::clickBtns = nullptr;
@@ -51,11 +52,7 @@ bool BaseStepLayer::turnPageToPhysicsStep(const std::string& className, const st
         kt::log(from + ": no screen " + className + " to go on to");
         return false;
     }
-    kt::Scene* scene = kt::createPhysicsScene();
-    if (!scene) return false;
-    scene->addChild(next);
-    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
-    return true;
+    return StepMechanics::turnPageTo(next, true);
 }
 
 // --- Building --------------------------------------------------------------------------------

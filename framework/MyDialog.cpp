@@ -5,15 +5,40 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "framework/KeyBackEvent.h"
+#include "framework/ProcessState.h"
 
-std::string MyDialog::oneBtnPath = "popLayer/pop_ok.csb";
-std::string MyDialog::twoBtnPath = "popLayer/pop_yesno.csb";
-std::string MyDialog::yesName = "btn_yes";
-std::string MyDialog::noName = "btn_no";
-std::string MyDialog::okName = "btn_ok";
-std::string MyDialog::closeName = "btn_close";
-std::string MyDialog::lableName = "pop_Text";
-std::string MyDialog::bgName = "popup_bg";
+namespace {
+
+const char* const kOneBtnPath = "popLayer/pop_ok.csb";
+const char* const kTwoBtnPath = "popLayer/pop_yesno.csb";
+const char* const kYesName = "btn_yes";
+const char* const kNoName = "btn_no";
+const char* const kOkName = "btn_ok";
+const char* const kCloseName = "btn_close";
+const char* const kLableName = "pop_Text";
+const char* const kBgName = "popup_bg";
+
+}  // namespace
+
+std::string MyDialog::oneBtnPath = kOneBtnPath;
+std::string MyDialog::twoBtnPath = kTwoBtnPath;
+std::string MyDialog::yesName = kYesName;
+std::string MyDialog::noName = kNoName;
+std::string MyDialog::okName = kOkName;
+std::string MyDialog::closeName = kCloseName;
+std::string MyDialog::lableName = kLableName;
+std::string MyDialog::bgName = kBgName;
+
+void resetDialogNames() {
+    MyDialog::oneBtnPath = kOneBtnPath;
+    MyDialog::twoBtnPath = kTwoBtnPath;
+    MyDialog::yesName = kYesName;
+    MyDialog::noName = kNoName;
+    MyDialog::okName = kOkName;
+    MyDialog::closeName = kCloseName;
+    MyDialog::lableName = kLableName;
+    MyDialog::bgName = kBgName;
+}
 
 MyDialog* MyDialog::create(std::string text, std::string path) {
     auto* dialog = new (std::nothrow) MyDialog();

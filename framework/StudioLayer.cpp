@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
+#include "framework/ProcessState.h"
 
 namespace {
 
@@ -34,7 +35,13 @@ kt::Node* depthFirst(kt::Node* node, const std::string& name) {
 
 }  // namespace
 
-std::string StudioLayer::generalBtnSound = "sound/general/button_general.mp3";
+const char* const kGeneralBtnSound = "sound/general/button_general.mp3";
+
+std::string StudioLayer::generalBtnSound = kGeneralBtnSound;
+
+void resetStudioLayerDefaults() {
+    StudioLayer::generalBtnSound = kGeneralBtnSound;
+}
 
 DynClassInfo StudioLayer::_classInfo("StudioLayer", &StudioLayer::createObject);
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "game/FoodData.h"
 #include "game/particleLayer.h"
@@ -134,11 +135,7 @@ bool ChooseLayer::openNextStep(std::size_t module) {
                 ") is not in this build yet");
         return false;
     }
-    kt::Scene* scene = step.physics ? kt::createPhysicsScene() : kt::Scene::create();
-    if (!scene) return false;
-    scene->addChild(next);
-    kt::Director::getInstance()->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
-    return true;
+    return StepMechanics::turnPageTo(next, step.physics);
 }
 
 void ChooseLayer::putBack(kt::ui::Widget* button, kt::Vec2 home, int homeZ) {

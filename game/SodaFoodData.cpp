@@ -4,12 +4,20 @@
 
 #include "engine/render/SpriteFrameCache.h"
 #include "game/FilePathUtil.h"
+#include "game/GameState.h"
 
 const std::vector<std::string> SodaFoodData::flavorNames = {
     "cola", "dream",  "grape",   "lemon",     "love",       "magic",
     "mint", "orange", "rainbow", "sourapple", "strawberry", "watermelon"};
-std::string SodaFoodData::flavor = "grape";
+const char* const kFirstFlavor = "grape";
+
+std::string SodaFoodData::flavor = kFirstFlavor;
 int SodaFoodData::icecreamIndex = 0;
+
+void resetSodaChoice() {
+    SodaFoodData::flavor = kFirstFlavor;
+    SodaFoodData::icecreamIndex = 0;
+}
 DecorationStore SodaFoodData::decorations;
 
 namespace {

@@ -58,10 +58,12 @@ public:
 };
 
 // An ease whose curve takes a parameter (a rate or a period).
-template <float (*Curve)(float, float), float (*Mirror)(float, float), float DefaultParameter>
+// The default parameter comes as a type with a `value`, since not every compiler takes a float
+// as a template argument.
+template <float (*Curve)(float, float), float (*Mirror)(float, float), class DefaultParameter>
 class ParameterEase : public ActionEase {
 public:
-    static ParameterEase* create(ActionInterval* inner, float parameter = DefaultParameter) {
+    static ParameterEase* create(ActionInterval* inner, float parameter = DefaultParameter::value) {
         return make<ParameterEase>(inner, parameter);
     }
     bool init(ActionInterval* inner, float parameter) {
@@ -78,7 +80,7 @@ public:
     }
 
 private:
-    float _parameter = DefaultParameter;
+    float _parameter = DefaultParameter::value;
 };
 
 // create(action)
@@ -95,14 +97,24 @@ using EaseBounceIn = CurveEase<easing::bounceIn, easing::bounceOut>;
 using EaseBounceOut = CurveEase<easing::bounceOut, easing::bounceIn>;
 using EaseBounceInOut = CurveEase<easing::bounceInOut, easing::bounceInOut>;
 
+namespace easing {
+struct DefaultRate {
+    static constexpr float value = 2.0f;
+};
+struct DefaultPeriod {
+    static constexpr float value = 0.3f;
+};
+}  // namespace easing
+
 // create(action, rate): t^rate, t^(1/rate), and the two halves joined.
-using EaseIn = ParameterEase<easing::rateIn, easing::rateOut, 2.0f>;
-using EaseOut = ParameterEase<easing::rateOut, easing::rateIn, 2.0f>;
-using EaseInOut = ParameterEase<easing::rateInOut, easing::rateInOut, 2.0f>;
+using EaseIn = ParameterEase<easing::rateIn, easing::rateOut, easing::DefaultRate>;
+using EaseOut = ParameterEase<easing::rateOut, easing::rateIn, easing::DefaultRate>;
+using EaseInOut = ParameterEase<easing::rateInOut, easing::rateInOut, easing::DefaultRate>;
 
 // create(action, period = 0.3)
-using EaseElasticIn = ParameterEase<easing::elasticIn, easing::elasticOut, 0.3f>;
-using EaseElasticOut = ParameterEase<easing::elasticOut, easing::elasticIn, 0.3f>;
-using EaseElasticInOut = ParameterEase<easing::elasticInOut, easing::elasticInOut, 0.3f>;
+using EaseElasticIn = ParameterEase<easing::elasticIn, easing::elasticOut, easing::DefaultPeriod>;
+using EaseElasticOut = ParameterEase<easing::elasticOut, easing::elasticIn, easing::DefaultPeriod>;
+using EaseElasticInOut =
+    ParameterEase<easing::elasticInOut, easing::elasticInOut, easing::DefaultPeriod>;
 
 }  // namespace kt

@@ -80,7 +80,8 @@ namespace {
 // The build (and an installed copy) keeps the runtime assets beside the program's folder:
 // build/app/vantorel reads build/assets, wherever it is started from.
 void findAssetsBesideProgram(const char* argv0) {
-    if (std::getenv("GAME_ASSET_ROOT")) return;
+    // An empty value counts as unset, as FileUtils reads it.
+    if (const char* root = std::getenv("GAME_ASSET_ROOT"); root && *root) return;
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) program = std::filesystem::absolute(argv0, error);

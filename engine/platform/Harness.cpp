@@ -276,8 +276,12 @@ Node* Harness::findNode(const std::string& name) const {
 std::optional<Vec2> Harness::getNodeCentre(const std::string& name) const {
     const Node* node = findNode(name);
     if (!node) return std::nullopt;
-    const Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+    return centreOf(*node);
+}
+
+Vec2 Harness::centreOf(const Node& node) {
+    const Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
 }
 
 std::string Harness::describeNode(const std::string& name, const Node* node) {

@@ -83,6 +83,8 @@ public:
     // The first node of that name in the running scene, depth first (the scene included).
     Node* findNode(const std::string& name) const;
     std::optional<Vec2> getNodeCentre(const std::string& name) const;
+    // The world point of the middle of the node's content.
+    static Vec2 centreOf(const Node& node);
     // "node NAME visible=… pos=(x,y) world=(x,y) scale=(x,y) rot=… opacity=…"
     static std::string describeNode(const std::string& name, const Node* node);
     // Writes the node's state to the trace (and stdout), even when tracing is off.

@@ -29,6 +29,7 @@ public:
                                        float fontSize, const Size& dimensions = Size(),
                                        TextHAlignment hAlignment = TextHAlignment::LEFT,
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
+    using Node::init;
     bool init(const std::string& text, const std::string& fontFile, float fontSize,
               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     ~Label() override;

@@ -20,7 +20,9 @@ unsigned nextSeed() {
     return seed += 7919;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // The picture a particle file names: beside the file first, then through the search paths.
 Texture* loadParticleTexture(const std::string& file, const std::string& picture) {
@@ -184,10 +186,16 @@ void ParticleSystem::addParticle() {
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / life;
 
-    if (c.positionType == PositionType::Free)
-        p.frame = getNodeToWorldTransform();
-    else if (c.positionType == PositionType::Relative)
+    if (c.positionType == PositionType::Free) {
+        // Only the birth place comes from the emitter: the particle then moves, falls and is
+        // sized in the world, so a stream from a tipped or shrunk container still falls down.
+        const AffineTransform world = getNodeToWorldTransform();
+        p.frame = AffineTransform{1, 0, 0, 1, world.tx, world.ty};
+        p.position = {world.a * p.position.x + world.c * p.position.y,
+                      world.b * p.position.x + world.d * p.position.y};
+    } else if (c.positionType == PositionType::Relative) {
         p.frame = getNodeToParentTransform();
+    }
 
     const float angle = (c.angle + random(c.angleVariance)) * kRadians;
     if (c.mode == Mode::Gravity) {

@@ -12,7 +12,8 @@ namespace kt {
 
 // An emitter of textured particles, set up from a particle file (PARTICLES.md) or by hand.
 // It emits while it is running and active; every particle lives in one of three frames:
-//   free     - the place it was emitted in the world: it stays put when the emitter moves;
+//   free     - the place it was emitted in the world: it stays put when the emitter moves,
+//              and moves, falls and is sized in the world's own directions and points;
 //   relative - the emitter's parent: it moves with the parent, not with the emitter;
 //   grouped  - the emitter itself: it moves with the emitter.
 class ParticleSystem : public Node {
@@ -74,7 +75,7 @@ private:
         float size = 0, deltaSize = 0;
         float rotation = 0, deltaRotation = 0;
         float timeToLive = 0;
-        AffineTransform frame;  // free: node-to-world at birth; relative: node-to-parent
+        AffineTransform frame;  // free: the birth place in the world; relative: node-to-parent
     };
 
     void emit(float dt);

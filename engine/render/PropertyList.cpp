@@ -54,7 +54,7 @@ bool convert(const pugi::xml_node& node, PropertyList& out, std::string& error, 
             }
             PropertyList entry;
             if (!convert(value, entry, error, depth + 1)) return false;
-            out.entries.emplace_back(child.text().get(), std::move(entry));
+            out.entries.push_back({child.text().get(), std::move(entry)});
             child = value;
         }
     } else if (name == "array") {

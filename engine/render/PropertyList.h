@@ -7,6 +7,8 @@
 
 namespace kt {
 
+struct PropertyListEntry;
+
 // One value of an XML property list (the format of our sprite sheets and particle files).
 struct PropertyList {
     enum class Type { String, Integer, Real, Boolean, Dictionary, Array };
@@ -15,8 +17,8 @@ struct PropertyList {
     std::string text;
     double number = 0;
     bool boolean = false;
-    std::vector<std::pair<std::string, PropertyList>> entries;  // dictionary, in file order
-    std::vector<PropertyList> items;                            // array
+    std::vector<PropertyListEntry> entries;  // dictionary, in file order
+    std::vector<PropertyList> items;         // array
 
     // Dictionary lookup; null when absent or when this is not a dictionary.
     const PropertyList* find(const std::string& key) const;
@@ -27,6 +29,13 @@ struct PropertyList {
 
     // Parses the XML text; an error message naming what is wrong when it is not a plist.
     static std::optional<PropertyList> parse(const std::string& xml, std::string& error);
+};
+
+// A dictionary's key and value. A struct of its own rather than a std::pair, which may not
+// hold the still incomplete PropertyList inside its own definition.
+struct PropertyListEntry {
+    std::string first;
+    PropertyList second;
 };
 
 // "{a,b}" and "{{a,b},{c,d}}" strings; false when malformed.

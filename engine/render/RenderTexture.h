@@ -26,6 +26,7 @@ public:
     // A zero, negative or absurd size gives a render texture with an empty picture (one log
     // line): drawing does nothing, newImage() is empty and saving fails.
     static RenderTexture* create(int widthPoints, int heightPoints);
+    using Node::init;
     bool init(int widthPoints, int heightPoints);
     ~RenderTexture() override;
 

@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageFile.h"
@@ -20,9 +23,16 @@ Texture* TextureCache::getOrLoad(const std::string& file) {
         return nullptr;
     }
     if (auto it = _textures.find(path); it != _textures.end()) return it->second.get();
+    // A broken picture is asked for again and again (every sprite of it): say so once.
+    const FileStamp stamp = stampOf(path);
+    if (auto it = _broken.find(path); it != _broken.end() && it->second == stamp) return nullptr;
     const std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
     Image image = decodeImage(bytes, file);
-    if (image.empty()) return nullptr;  // decodeImage logged the reason
+    if (image.empty()) {  // decodeImage logged the reason
+        _broken[path] = stamp;
+        return nullptr;
+    }
+    _broken.erase(path);
     Texture* texture = Texture::create(std::move(image), path);
     if (!texture) return nullptr;
     _textures[path] = texture;
@@ -68,6 +78,20 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _broken.clear();
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = fs::file_size(path, error);
+    if (error) stamp.size = 0;
+    const auto changed = fs::last_write_time(path, error);
+    if (!error) stamp.changed = changed.time_since_epoch().count();
+    return stamp;
+}
 
 }  // namespace kt

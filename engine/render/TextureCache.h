@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -14,7 +15,8 @@ public:
     static TextureCache* getInstance();
 
     // The texture of a picture file (found through FileUtils), loading it on first use.
-    // Null (and one log line naming the file) when it is missing or unreadable.
+    // Null when it is missing or unreadable. A missing file is logged on every try (it may be
+    // written later); a broken one once, until the file changes.
     Texture* getOrLoad(const std::string& file);
     Texture* addImage(const std::string& file) { return getOrLoad(file); }
     // Adds a picture in memory under a key (replacing what was there).
@@ -32,7 +34,16 @@ public:
 private:
     TextureCache() = default;
 
+    // What a file that would not decode looked like (size and change time), by full path.
+    struct FileStamp {
+        std::uintmax_t size = 0;
+        std::int64_t changed = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::string& path);
+
     std::unordered_map<std::string, RefPtr<Texture>> _textures;
+    std::unordered_map<std::string, FileStamp> _broken;
 };
 
 }  // namespace kt

@@ -12,6 +12,7 @@ namespace kt {
 class TransitionScene : public Scene {
 public:
     static TransitionScene* create(float duration, Scene* inScene);
+    using Scene::init;
     bool init(float duration, Scene* inScene);
 
     Scene* getInScene() const { return _inScene.get(); }
@@ -41,6 +42,7 @@ protected:
 class TransitionPageTurn : public TransitionScene {
 public:
     static TransitionPageTurn* create(float duration, Scene* inScene, bool backwards = false);
+    using TransitionScene::init;
     bool init(float duration, Scene* inScene, bool backwards);
     bool isBackwards() const { return _backwards; }
 
@@ -52,6 +54,7 @@ private:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* inScene, Color3B color = Color3B::black());
+    using TransitionScene::init;
     bool init(float duration, Scene* inScene, Color3B color);
     Color3B getColor() const { return _color; }
 

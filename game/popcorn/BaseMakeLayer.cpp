@@ -4,13 +4,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/ClippingNode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "framework/ActionHelper.h"
 #include "framework/FrameStatus.h"
 #include "framework/NodeHelper.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/DragFall.h"
 #include "framework/components/MoveHideShade.h"
@@ -29,15 +29,8 @@ kt::ActionInterval* createBezierPath(const std::vector<kt::Vec2>& points, float 
     return kt::Sequence::create(steps);
 }
 
-kt::Vec2 inParentOf(kt::Node* node, const kt::Vec2& world) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
-
-kt::Vec2 worldPosition(kt::Node* node) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
+using StepMechanics::inParentOf;
+using StepMechanics::worldPosition;
 
 void setOwnOpacity(kt::Node* node, uint8_t opacity) {
     node->setCascadeOpacityEnabled(false);
@@ -272,22 +265,11 @@ void BaseMakeLayer::changeNodeToClipping(const std::vector<std::string>& names) 
     for (const std::string& name : names) {
         auto* sprite = dynamic_cast<kt::Sprite*>(sceneNode(name));
         if (!sprite || !sprite->getSpriteFrame()) continue;
-        kt::SpriteFrame* frame = sprite->getSpriteFrame();
-        const kt::Vec2 middle{sprite->getContentSize().width / 2,
-                              sprite->getContentSize().height / 2};
-        kt::Sprite* stencil = kt::Sprite::createWithSpriteFrame(frame);
-        kt::Sprite* inner = kt::Sprite::createWithSpriteFrame(frame);
-        kt::ClippingNode* clip = stencil ? kt::ClippingNode::create(stencil) : nullptr;
-        if (!clip || !inner) continue;
-        sprite->setCascadeOpacityEnabled(false);
-        sprite->setName("");
-        sprite->setOpacity(0);
-        clip->setAlphaThreshold(0.5f);
-        stencil->setPosition(middle);
-        inner->setPosition(middle);
-        inner->setName("inner");
-        clip->addChild(inner);
-        sprite->addChild(clip);
+        kt::Sprite* stencil = kt::Sprite::createWithSpriteFrame(sprite->getSpriteFrame());
+        if (!stencil) continue;
+        stencil->setPosition(sprite->getContentSize().width / 2,
+                             sprite->getContentSize().height / 2);
+        StepMechanics::clipThrough(sprite, stencil, 0.5f);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "framework/ActionHelper.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/DragFall.h"
 #include "framework/components/TouchLineComonent.h"
@@ -85,10 +86,7 @@ void PopcornMachineLayer::onEnterTransitionDidFinish() {
     }
     _kernelFloor = pot0->getPositionY() - 30;
     listenForContacts();
-    if (auto* world = kt::PhysicsWorld::getWorld(this)) {
-        world->setGravity({0, -250});
-        world->setDebugDrawEnabled(false);
-    }
+    StepMechanics::setUpMakingWorld(this);
     kt::Device::setAccelerometerEnabled(true);
     showBowl();
     play(kFlyInSound);
@@ -248,23 +246,12 @@ void PopcornMachineLayer::startFall(LQComponent* component, OperateListner* list
         auto* kernels = dynamic_cast<kt::Sprite*>(sceneNode("bowlCornInner"));
         auto* shape = dynamic_cast<kt::Sprite*>(container->getChildByName("noshade"));
         if (kernels && shape && kernels->getSpriteFrame() && shape->getSpriteFrame()) {
-            kt::Sprite* stencil = kt::Sprite::createWithSpriteFrame(shape->getSpriteFrame());
-            kt::Sprite* inner = kt::Sprite::createWithSpriteFrame(kernels->getSpriteFrame());
-            kt::ClippingNode* clip = stencil ? kt::ClippingNode::create(stencil) : nullptr;
-            if (clip && inner) {
-                kernels->setCascadeOpacityEnabled(false);
-                kernels->setName("");
-                kernels->setOpacity(0);
-                clip->setAlphaThreshold(0.01f);
+            if (kt::Sprite* stencil = kt::Sprite::createWithSpriteFrame(shape->getSpriteFrame())) {
                 stencil->setScale(0.98f);
                 const kt::Size& box = shape->getContentSize();
                 stencil->setPosition(kernels->convertToNodeSpace(
                     shape->convertToWorldSpace({box.width / 2, box.height / 2})));
-                const kt::Size& own = kernels->getContentSize();
-                inner->setPosition(own.width / 2, own.height / 2);
-                inner->setName("inner");
-                clip->addChild(inner);
-                kernels->addChild(clip);
+                StepMechanics::clipThrough(kernels, stencil, 0.01f);
             }
         }
         if (kt::Node* inner = container->findChildByName("inner"))
@@ -346,15 +333,9 @@ void PopcornMachineLayer::startMachine() {
         NodeHelper::reAddNode(pot2, bowl);
     }
     if (kt::Node* cabinet = sceneNode("cornContainer")) {
-        auto* holder = kt::Node::create();
-        auto* walls = kt::PhysicsBody::createEdgeBox(cabinet->getContentSize(), {}, 1);
-        if (holder && walls) {
+        if (auto* walls = StepMechanics::addCentredEdge(
+                cabinet, kt::PhysicsBody::createEdgeBox(cabinet->getContentSize(), {}, 1)))
             walls->setContactTestBitmask(1);
-            holder->setPosition(cabinet->getContentSize().width / 2,
-                                cabinet->getContentSize().height / 2);
-            kt::PhysicsBody::setBody(holder, walls);
-            cabinet->addChild(holder);
-        }
     }
     loopSoundId = static_cast<int>(SoundPlayer::getInstance()->playEffectLoop(kPoppingSound));
     if (pot0 && pot0->getParent()) pot0->getParent()->reorderChild(pot0, 1);
@@ -381,11 +362,10 @@ void PopcornMachineLayer::popKernel(int index) {
     bowl->addChild(kernel, 1);
     ++_poppedKernels;
 
-    if (auto* body = kt::PhysicsBody::createCircle(17 * scale)) {
+    if (auto* body = StepMechanics::giveCircleBody(kernel, 17 * scale)) {
         body->setTag(kKernelTag);
         body->setContactTestBitmask(1);
         body->setVelocity({static_cast<float>(randomInt() % 200 - 100), 300});
-        kt::PhysicsBody::setBody(kernel, body);
     }
     // A few end up in front of the kettle's front, most behind it.
     ActionHelper::delayFunc(0.5f, kernel, [kernel] {

@@ -19,6 +19,7 @@
 #include "framework/FrameStatus.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/LQRect.h"
 #include "framework/components/PolygonHelp.h"
@@ -48,29 +49,18 @@ constexpr float kPieceInterval = 0.07f * 0.125f;
 constexpr float kDrawerPieceRadius = 15;
 constexpr float kBoxPieceRadius = 16.5f;
 
-kt::Vec2 worldPosition(kt::Node* node) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-kt::Vec2 inParentOf(kt::Node* node, const kt::Vec2& world) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
+using StepMechanics::inParentOf;
+using StepMechanics::worldPosition;
 
 // An edge chain through points given relative to the node's centre, on a holder at its centre.
 void giveOutline(kt::Node* node, const std::vector<kt::Vec2>& points, unsigned bits,
                  unsigned contactBits) {
-    auto* body = kt::PhysicsBody::createEdgeChain(points, {}, 1);
+    auto* body = StepMechanics::addCentredEdgeChain(node, points);
     if (!body) return;
-    auto* holder = kt::Node::create();
-    holder->setPosition(node->getContentSize().width / 2, node->getContentSize().height / 2);
-    kt::PhysicsBody::setBody(holder, body);
     body->setDynamic(false);
     body->setCategoryBitmask(bits);
     body->setCollisionBitmask(bits);
     if (contactBits) body->setContactTestBitmask(contactBits);
-    node->addChild(holder);
 }
 
 void setPieceBits(kt::Node* piece, unsigned bits) {
@@ -101,12 +91,8 @@ bool PopcornScoopLayer::init() {
 
 // A scene file without the step's nodes leaves an inert screen rather than a crash.
 bool PopcornScoopLayer::findNodes() {
-    auto need = [this](const std::string& name) -> kt::Node* {
-        kt::Node* node = studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-        if (!node)
-            kt::log("PopcornScoopLayer: " + std::string(kSceneFile) + " has no node " + name);
-        return node;
-    };
+    StepMechanics::SceneNodes nodes(studioLayer, "PopcornScoopLayer", kSceneFile);
+    auto need = [&nodes](const std::string& name) { return nodes.need(name); };
     _box = need("box");
     _boxUp = need("boxUp");
     _boxContainer = need("boxContainer");
@@ -116,8 +102,7 @@ bool PopcornScoopLayer::findNodes() {
     _spoonUp = need("spoonUp");
     _getTarget = need("getTarget");
     _putTarget = need("putTarget");
-    return _box && _boxUp && _boxContainer && _drawer && _drawerUp && _spoon && _spoonUp &&
-           _getTarget && _putTarget && promptHand && _box->getParent() && _spoon->getParent() &&
+    return nodes.complete() && promptHand && _box->getParent() && _spoon->getParent() &&
            _drawerUp->getParent() && _spoonUp->getParent() && studioLayer->getAction();
 }
 
@@ -137,10 +122,7 @@ void PopcornScoopLayer::onEnterTransitionDidFinish() {
         };
         addComponent(listener);
     }
-    if (auto* world = kt::PhysicsWorld::getWorld(this)) {
-        world->setGravity({0, -250});
-        world->setDebugDrawEnabled(false);
-    }
+    StepMechanics::setUpMakingWorld(this);
 
     givePhysicsBodies();
     fillDrawer();
@@ -179,11 +161,10 @@ void PopcornScoopLayer::addDrawerPiece() {
     _drawer->addChild(piece, r3 % 5 + 1);
     piece->setRotation(static_cast<float>(r4 % 360));
     piece->setScale(1.0f);
-    if (auto* body = kt::PhysicsBody::createCircle(kDrawerPieceRadius)) {
+    if (auto* body = StepMechanics::giveCircleBody(piece, kDrawerPieceRadius)) {
         body->setCategoryBitmask(kDrawerBits);
         body->setCollisionBitmask(kDrawerBits);
         body->setTag(kPieceTag);
-        kt::PhysicsBody::setBody(piece, body);
     }
     _drawerPopcorn.emplace_back(piece);
     ++_piecesMade;
@@ -336,13 +317,12 @@ void PopcornScoopLayer::dropLoad() {
     for (const kt::RefPtr<kt::Sprite>& held : _spoonPopcorn) {
         kt::Sprite* piece = held.get();
         NodeHelper::reAddNode(piece, _boxContainer);
-        auto* body = kt::PhysicsBody::createCircle(kBoxPieceRadius * piece->getScale());
+        auto* body = StepMechanics::giveCircleBody(piece, kBoxPieceRadius * piece->getScale());
         if (!body) continue;
         body->setCategoryBitmask(kBoxBits);
         body->setCollisionBitmask(kBoxBits);
         body->setContactTestBitmask(kBoxBits);
         body->setTag(kPieceTag);
-        kt::PhysicsBody::setBody(piece, body);
     }
     ++_scoopsEmptied;
 }

@@ -19,6 +19,7 @@
 #include "framework/ActionHelper.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/LQRect.h"
 #include "framework/components/TouchMoveComponent.h"
@@ -47,15 +48,8 @@ std::string numbered(const char* pattern, int index) {
     return pattern + std::to_string(index);
 }
 
-kt::Vec2 worldPosition(kt::Node* node) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-kt::Vec2 inParentOf(kt::Node* node, const kt::Vec2& world) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
+using StepMechanics::inParentOf;
+using StepMechanics::worldPosition;
 
 }  // namespace
 
@@ -85,22 +79,17 @@ bool PopcornStripCorn::init() {
 
 // A scene file without the step's nodes leaves an inert screen rather than a crash.
 bool PopcornStripCorn::findNodes() {
-    auto need = [this](const std::string& name) -> kt::Node* {
-        kt::Node* node = studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-        if (!node) kt::log("PopcornStripCorn: " + std::string(kSceneFile) + " has no node " + name);
-        return node;
-    };
+    StepMechanics::SceneNodes nodes(studioLayer, "PopcornStripCorn", kSceneFile);
+    auto need = [&nodes](const std::string& name) { return nodes.need(name); };
     _bowl = need("bowl");
     _bowlUp = need("bowlUp");
     _bowlShadow = need("bowl_shadow");
     _plate = need("plate");
-    bool all = _bowl && _bowlUp && _bowlShadow && _plate && promptHand;
     for (int i = 0; i < kCobs; ++i) {
         _cobs[i] = need(numbered("plate_popcorn", i));
         _fallNodes[i] = need(numbered("fallNode", i));
-        all = all && _cobs[i] && _fallNodes[i];
     }
-    return all && _bowl->getParent() && _bowlUp->getParent();
+    return nodes.complete() && promptHand && _bowl->getParent() && _bowlUp->getParent();
 }
 
 kt::Node* PopcornStripCorn::cob(int index) const {
@@ -117,10 +106,7 @@ void PopcornStripCorn::onEnterTransitionDidFinish() {
     BaseStepLayer::onEnterTransitionDidFinish();
     if (!_ready) return;
 
-    if (auto* world = kt::PhysicsWorld::getWorld(this)) {
-        world->setGravity({0, -250});
-        world->setDebugDrawEnabled(false);
-    }
+    StepMechanics::setUpMakingWorld(this);
 
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     kt::Node* shadow = _bowlShadow;
@@ -134,10 +120,7 @@ void PopcornStripCorn::onEnterTransitionDidFinish() {
 }
 
 void PopcornStripCorn::giveBowlItsHollow() {
-    auto* holder = kt::Node::create();
-    holder->setPosition(_bowl->getContentSize().width / 2, _bowl->getContentSize().height / 2);
-    kt::PhysicsBody::setBody(holder, kt::PhysicsBody::createEdgeChain(kBowlHollow, {}, 1));
-    _bowl->addChild(holder);
+    StepMechanics::addCentredEdgeChain(_bowl, kBowlHollow);
 }
 
 // --- Offering cobs ------------------------------------------------------------------------
@@ -288,7 +271,7 @@ void PopcornStripCorn::dropKernel() {
     const float scale = 0.9f + 0.01f * static_cast<float>(std::rand() % 10);
     kernel->setScale(scale);
 
-    auto* body = kt::PhysicsBody::createCircle(kKernelRadius * scale);
+    auto* body = StepMechanics::giveCircleBody(kernel, kKernelRadius * scale);
     if (!body) return;
     const float fromMiddle = kernel->getPosition().x - _bowl->getContentSize().width / 2;
     kt::Vec2 velocity{0, 120};
@@ -297,7 +280,6 @@ void PopcornStripCorn::dropKernel() {
     else if (fromMiddle < -kRimZone)
         velocity = {90, 100};
     body->setVelocity(velocity);
-    kt::PhysicsBody::setBody(kernel, body);
 }
 
 void PopcornStripCorn::finishCob() {

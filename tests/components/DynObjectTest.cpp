@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "framework/DynObject.h"
-#include "framework/components/ComponentClasses.h"
 #include "framework/components/LQComponent.h"
 #include "tests/components/ComponentTestScene.h"
 
@@ -42,7 +41,6 @@ TEST_F(DynObjectTest, FirstRegistrationWins) {
 }
 
 TEST_F(DynObjectTest, EveryComponentClassIsCreatableByItsName) {
-    registerComponentClasses();
     for (const char* name :
          {"LQComponent", "ShakeComponent", "TouchMoveComponent", "TouchLineComonent",
           "TouchNodeComponent", "TouchComponent", "AccleComponent", "AccleRoteComponent",

@@ -3,31 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioRequest.h"
-#include "engine/audio/SilentAudioBackend.h"
-#include "engine/files/FileUtils.h"
+#include "app/drivers/MachineDriver.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsScene.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/ApplicationDelegate.h"
-#include "engine/platform/Harness.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "framework/CMVisibleRect.h"
-#include "tests/support/PhysicsScreenTest.h"
 #include "game/popcorn/PopcornMachineLayer.h"
+#include "tests/support/ScreenTest.h"
 
 // The real app, headless, opened straight on the machine step in a physics scene (as the
-// corn stripping step opens it), driven through the harness with real touches.
-class MachineTest : public PhysicsScreenTest<PopcornMachineLayer> {
+// corn stripping step opens it), played through the step's driver.
+class MachineTest : public ScreenTest<PopcornMachineLayer> {
 protected:
-    MachineTest() : PhysicsScreenTest(77) {}
+    MachineTest() : ScreenTest(77) {}
 
     bool inputOn() { return kt::Director::getInstance()->getEventDispatcher()->isEnabled(); }
     float lidX() { return node("lid")->getPositionX(); }
@@ -36,12 +26,11 @@ protected:
     void waitForLid() { harness().step(1.4); }
     // Drags the lid by dx points of the screen.
     void slideLid(float dx, double seconds = 0.5) {
-        const kt::Vec2 from = centre("lidCotianer");
-        harness().drag(from, from + kt::Vec2{dx, 0}, seconds);
+        EXPECT_TRUE(MachineDriver(harness()).dragLid(dx, seconds));
     }
     void openLid() {
         waitForLid();
-        slideLid(-120);
+        slideLid(-MachineDriver::kLidSlide);
     }
     bool waitUntilOnStage(const std::string& name) {
         return harness().waitFor(
@@ -54,21 +43,19 @@ protected:
     // Carries the container to the kettle and taps it to tip it over.
     void carryAndTip(const std::string& name) {
         ASSERT_TRUE(waitUntilOnStage(name)) << name << " did not come on stage";
-        harness().drag(centre(name), centre("limit"), 0.5);
-        harness().step(0.6);  // it moves into its pouring pose
-        harness().tap(centre(name));
+        EXPECT_TRUE(MachineDriver(harness()).tipIn(name, 0.5, 0.6));
     }
     // From the start to both pours done and the close-lid stage begun.
     void pourEverything() {
         openLid();
-        carryAndTip("oil");
+        carryAndTip(MachineDriver::kOil);
         ASSERT_TRUE(harness().waitFor([&] { return screen->getFinishedPours() == 1; }, 6.0));
-        carryAndTip("bowlCorn");
+        carryAndTip(MachineDriver::kKernels);
         ASSERT_TRUE(harness().waitFor([&] { return screen->getFinishedPours() == 2; }, 6.0));
         harness().step(1.8);  // the close-lid stage begins 1.7 s after the last pour
     }
     void closeLidAndWaitForButton() {
-        slideLid(120);
+        slideLid(MachineDriver::kLidSlide);
         harness().step(0.5 + 0.8 + 0.2);
     }
 
@@ -81,15 +68,8 @@ protected:
                 found.push_back(child);
         return found;
     }
-    int soundRequests(kt::AudioRequestKind kind, const std::string& path = {}) {
-        int count = 0;
-        for (const kt::AudioRequest& request : harness().getAudioRecord()->getRequests())
-            if (request.kind == kind && (path.empty() || request.path == path)) ++count;
-        return count;
-    }
     void shot(const std::string& name) {
         if (const char* folder = std::getenv("MACHINE_SHOTS"))
             harness().screenshot(std::string(folder) + "/" + name + ".png");
     }
-
 };

@@ -2,28 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "engine/files/FileUtils.h"
+#include "app/drivers/ScoopDriver.h"
+#include "engine/math/Rect.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/physics/PhysicsScene.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/ApplicationDelegate.h"
-#include "engine/platform/Harness.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "framework/CMVisibleRect.h"
-#include "tests/support/PhysicsScreenTest.h"
+#include "framework/NodeHelper.h"
 #include "framework/components/TouchMoveComponent.h"
 #include "game/popcorn/PopcornScoopLayer.h"
+#include "tests/support/ScreenTest.h"
 
 // The real app, headless, opened straight on the scooping step in a physics scene (as the
-// machine step opens it), driven through the harness with real touches.
-class ScoopTest : public PhysicsScreenTest<PopcornScoopLayer> {
+// machine step opens it), played through the step's driver.
+class ScoopTest : public ScreenTest<PopcornScoopLayer> {
 protected:
-    ScoopTest() : PhysicsScreenTest(77) {}
+    ScoopTest() : ScreenTest(77) {}
 
     TouchMoveComponent* drag() { return screen->getSpoonDrag(); }
 
@@ -31,18 +24,16 @@ protected:
     void waitForSpoon() { harness().step(2.7); }
 
     // Where a finger holds the scoop: the cup, which no other node covers.
-    kt::Vec2 grip() { return node("spoon")->convertToWorldSpace({90, 140}); }
+    kt::Vec2 grip() { return ScoopDriver(harness()).grip(); }
     // The scoop's tip in world space.
-    kt::Vec2 tip() {
-        const kt::Size size = node("spoon")->getContentSize();
-        return node("spoon")->convertToWorldSpace({size.width * 0.18f, size.height * 0.13f});
+    kt::Vec2 tip() { return ScoopDriver(harness()).tip(); }
+    kt::Rect worldRect(const std::string& name) {
+        return NodeHelper::getNodeRectInWorld(node(name));
     }
-    kt::Rect worldRect(const std::string& name);
 
     // Drags the scoop by `by` in a straight line over `seconds`.
     void moveSpoon(kt::Vec2 by, double seconds = 0.4) {
-        const kt::Vec2 from = grip();
-        harness().drag(from, from + by, seconds);
+        ScoopDriver(harness()).moveSpoon(by, seconds);
     }
     // From where the scoop waits, a pull down and to the left into the popcorn; then the dig.
     void dig() {
@@ -51,7 +42,7 @@ protected:
     }
     // Carries the loaded scoop so that its tip is dropped over the box; then the tipping.
     void carryToBox() {
-        const kt::Vec2 over = worldRect("putTarget").origin + kt::Vec2{150, 100};
+        const kt::Vec2 over = worldRect(ScoopDriver::kBox).origin + kt::Vec2{150, 100};
         moveSpoon(over - tip(), 0.6);
     }
     // A whole scoop: dig, carry, tip, and the scoop back at its dig pose.
@@ -60,11 +51,4 @@ protected:
         carryToBox();
         harness().step(3.2);
     }
-
 };
-
-#include "framework/NodeHelper.h"
-
-inline kt::Rect ScoopTest::worldRect(const std::string& name) {
-    return NodeHelper::getNodeRectInWorld(node(name));
-}

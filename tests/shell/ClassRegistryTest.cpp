@@ -1,6 +1,5 @@
 #include "SceneFiles.h"
 #include "ShellFixture.h"
-#include "app/GameClasses.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/DynObject.h"
 #include "framework/StudioLayer.h"
@@ -14,10 +13,6 @@ DynObject* impostor() {
 
 class ClassRegistryTest : public ShellFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        registerGameClasses();
-    }
     SceneFiles files;
 };
 
@@ -40,6 +35,24 @@ TEST_F(ClassRegistryTest, ScreensAreMadeByNameAndTheFirstRegistrationWins) {
     Register(nullptr);
     EXPECT_NE(dynamic_cast<ChooseLayer*>(DynObject::createDynObject("ChooseLayer")), nullptr);
     EXPECT_NE(dynamic_cast<StudioLayer*>(DynObject::createDynObject("StudioLayer")), nullptr);
+}
+
+// Registration is static alone: every screen made by name and every component is in the
+// registry before anything is called, and the screens made directly are not.
+TEST_F(ClassRegistryTest, TheRegistryHoldsTheClassesMadeByNameAndNoOthers) {
+    for (const char* name : {"ChooseLayer", "PopcornStripCorn", "PopcornMachineLayer",
+                             "PopcornScoopLayer", "StudioLayer"}) {
+        SCOPED_TRACE(name);
+        DynObject* made = DynObject::createDynObject(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getClassInfo()->className, name);
+    }
+    for (const char* name :
+         {"LoadingLayer", "HomeLayer", "particleLayer", "PopcornDecorationLayer", "PopcornEatLayer",
+          "SodaDecorationLayer", "SodaEatLayer", "SodaAddCreamLayer"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DynObject::createDynObject(name), nullptr);
+    }
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// The robot's machine steps play the real screen to its end.
+// The step's driver (what the robot and the bench play) plays the real screen to its end.
 #include "MachineFixture.h"
-#include "app/robot/MachineSteps.h"
 
 namespace {
 
-TEST_F(MachineTest, TheRobotPlaysTheMachineToTheEnd) {
+TEST_F(MachineTest, TheDriverPlaysTheMachineToTheEnd) {
     // The step ends when the scooping step replaces this screen: keep it to read its counts.
     kt::RefPtr<PopcornMachineLayer> played(screen);
     int shots = 0;
-    EXPECT_TRUE(playMachineStep(harness(), [&](const std::string& label) {
+    EXPECT_TRUE(MachineDriver(harness()).play([&](const std::string& label, const auto&) {
         ++shots;
         shot("robot-" + label);
     }));

@@ -1,0 +1,72 @@
+#include "app/drivers/ScreenDriver.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/Harness.h"
+#include "engine/scene/Node.h"
+
+std::string ScreenDriver::currentScreen() const {
+    const auto screens = _harness.getTraceFacts("screen ");
+    return screens.empty() ? std::string() : screens.back().substr(7);
+}
+
+bool ScreenDriver::waitForScreen(const std::string& screenClass, double timeoutSeconds) const {
+    if (_harness.waitFor([&] { return currentScreen() == screenClass; }, timeoutSeconds))
+        return true;
+    return fail("screen " + screenClass + " did not come (still on " + currentScreen() + ")");
+}
+
+bool ScreenDriver::waitUntilStill(const std::string& name, double timeoutSeconds) const {
+    if (_harness.waitFor(
+            [&] {
+                const kt::Node* node = findNode(name);
+                return isShown(node) && isStill(node);
+            },
+            timeoutSeconds))
+        return true;
+    return fail("node " + name + " did not come to rest on " + currentScreen());
+}
+
+bool ScreenDriver::waitUntilShown(const std::string& name, double timeoutSeconds) const {
+    if (_harness.waitFor([&] { return isShown(findNode(name)); }, timeoutSeconds)) return true;
+    return fail(name + " did not show on " + currentScreen());
+}
+
+bool ScreenDriver::tapNode(const std::string& name) const {
+    const kt::Node* node = findNode(name);
+    if (!isShown(node)) return fail("nothing to tap: " + name + " is not on screen");
+    _harness.tap(kt::Harness::centreOf(*node));
+    return true;
+}
+
+kt::Node* ScreenDriver::findNode(const std::string& name) const {
+    return _harness.findNode(name);
+}
+
+bool ScreenDriver::isVisible(const kt::Node* node) {
+    if (!node) return false;
+    for (const kt::Node* up = node; up; up = up->getParent())
+        if (!up->isVisible()) return false;
+    return true;
+}
+
+bool ScreenDriver::isShown(const kt::Node* node) {
+    return isVisible(node) && node->getOpacity() > 0;
+}
+
+bool ScreenDriver::isStill(const kt::Node* node) {
+    return node && node->getNumberOfRunningActions() == 0;
+}
+
+bool ScreenDriver::fail(const std::string& why) {
+    kt::log("robot: " + why);
+    return false;
+}
+
+void ScreenDriver::mark(const Moment& moment, const std::string& label,
+                        const CarryOn& carryOn) const {
+    if (!moment) return;
+    if (carryOn)
+        moment(label, carryOn);
+    else
+        moment(label, [this] { _harness.stepFrame(); });
+}
