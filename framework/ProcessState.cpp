@@ -10,4 +10,5 @@ void resetFrameworkState() {
     KeyBackEvent::onBackFalag = false;
     resetDialogNames();
     resetStudioLayerDefaults();
+    resetParentGateNames();
 }
