@@ -2,6 +2,8 @@
 
 #include "framework/BaseStepLayer.h"
 #include "framework/KeyBackEvent.h"
+#include "framework/platform/RuntimePermissionManager.h"
+#include "framework/widgets/AblumLayer.h"
 
 void resetFrameworkState() {
     delete BaseStepLayer::clickBtns;
@@ -11,4 +13,7 @@ void resetFrameworkState() {
     resetDialogNames();
     resetStudioLayerDefaults();
     resetParentGateNames();
+    AblumLayer::mailTitle.clear();
+    AblumLayer::mailcontent.clear();
+    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;
 }

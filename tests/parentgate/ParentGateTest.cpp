@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "../shell/GameFixture.h"
+#include "engine/base/Trace.h"
 #include "engine/platform/EventPlayer.h"
 #include "engine/platform/EventScript.h"
-#include "engine/platform/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/ParentGate.h"
 #include "framework/platform/PlatformObject.h"
 #include "framework/platform/SystemFunctionManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 
