@@ -289,6 +289,7 @@ void PopcornScoopLayer::put(LQComponent* component, OperateListner*) {
         ActionHelper::hide(_drawer, ActionHelper::kShowFromLeft, nullptr, true, 0.8f);
 
     if (component) component->setEnabled(false);
+    SoundPlayer::getInstance()->playEffect("sound/general/put_down.mp3");
     stopPrompt();
     _spoon->getParent()->reorderChild(_spoon, 1);
 

@@ -230,6 +230,11 @@ const std::vector<SceneContract> kContracts = {
 // Pictures and sounds the code opens by name, outside any scene.
 const std::vector<std::string> kCodeAssets = {
     "hand.png",
+    "ui/mute/speaker_on.png",
+    "ui/mute/speaker_off.png",
+    "sound/general/pick_up.mp3",
+    "sound/general/put_down.mp3",
+    "sound/popcorn/cob_done.mp3",
     "fonts/ComicNeue-Bold.otf",
     "sound/general/button_general.mp3",
     "sound/general/ingredients_fly_in.mp3",
