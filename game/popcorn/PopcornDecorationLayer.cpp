@@ -423,20 +423,24 @@ void PopcornDecorationLayer::flyDrink(Zub::EventSprite* icon, const std::string&
     drink->setPosition(convertToNodeSpace(worldCentre(icon)));
     drink->setScale(0.2f);
     const kt::Vec2 target = convertToNodeSpace(worldCentre(dec));
+    kt::ActionInterval* flight = kt::Spawn::create(
+        {kt::ScaleTo::create(0.8f, 1.0f), kt::JumpTo::create(0.8f, target, 250, 1)});
     drink->runAction(
-        kt::Sequence::create(kt::Spawn::create({kt::ScaleTo::create(0.8f, 1.0f),
-                                                kt::JumpTo::create(0.8f, target, 250, 1)}),
-                             kt::CallFunc::create([this, drink, cup, dec] {
-                                 cup->setVisible(true);
-                                 addParicle(convertToWorldSpace(drink->getPosition()));
-                                 dec->setVisible(true);
-                                 dec->setSpriteFrame(drink->getSpriteFrame());
-                                 dec->setScale(1.0f);
-                                 drink->removeFromParent();
-                                 PopcornFoodData::eraseDecoration("drink");
-                                 PopcornFoodData::addDecoration("drink", dec);
-                                 setTouchOn(true);
-                             })));
+        kt::Sequence::create(flight, kt::CallFunc::create([this, drink] { pourDrink(drink); })));
+}
+
+// The flying drink becomes the one in the cup: only one drink is ever recorded.
+void PopcornDecorationLayer::pourDrink(kt::Sprite* drink) {
+    auto* dec = static_cast<kt::Sprite*>(sceneNode("drinkDec"));
+    sceneNode("drink_cup")->setVisible(true);
+    addParicle(convertToWorldSpace(drink->getPosition()));
+    dec->setVisible(true);
+    dec->setSpriteFrame(drink->getSpriteFrame());
+    dec->setScale(1.0f);
+    drink->removeFromParent();
+    PopcornFoodData::eraseDecoration("drink");
+    PopcornFoodData::addDecoration("drink", dec);
+    setTouchOn(true);
 }
 
 void PopcornDecorationLayer::changeBox(const std::vector<std::string>& paths) {

@@ -81,6 +81,7 @@ private:
     void armCandy(const std::string& picture);
     void dropCandy(const std::string& picture, const kt::Vec2& worldPoint);
     void flyDrink(Zub::EventSprite* icon, const std::string& picture);
+    void pourDrink(kt::Sprite* drink);
     void changeBox(const std::vector<std::string>& paths);
     void flySticker(Zub::EventSprite* icon, const std::string& picture);
     void removeCategory(const std::string& category);

@@ -269,7 +269,7 @@ TEST_F(DecorationTest, TheSnapshotHoldsTheBoxWithRoomAllRound) {
     // Sky blue between the dots low on the box face, at container point p.
     kt::Node* box = node("boxDown");
     const kt::Vec2 p =
-        screen->getEatContainer()->convertToNodeSpace(box->convertToWorldSpace({178, 430}));
+        screen->getEatContainer()->convertToNodeSpace(box->convertToWorldSpace({135, 410}));
     auto at = [&](kt::Vec2 q) {
         return image.getPixel(static_cast<int>(q.x + 200),
                               image.height() - 1 - static_cast<int>(q.y + 200));
@@ -279,9 +279,13 @@ TEST_F(DecorationTest, TheSnapshotHoldsTheBoxWithRoomAllRound) {
     EXPECT_NEAR(sky.g, 0xc3, 40);
     EXPECT_NEAR(sky.b, 0xf5, 40);
     EXPECT_EQ(sky.a, 255);
-    // The margin below and left of the container is empty.
+    // Just below and left of the box's lower left corner the picture is empty, and so is the
+    // margin; the corner itself sits exactly 200 points in.
+    const kt::Vec2 corner =
+        screen->getEatContainer()->convertToNodeSpace(box->convertToWorldSpace({96, 400}));
+    EXPECT_EQ(at(corner - kt::Vec2{60, 60}).a, 0);
+    EXPECT_GT(at(corner + kt::Vec2{25, 25}).a, 200);
     EXPECT_EQ(image.getPixel(20, image.height() - 21).a, 0);
-    EXPECT_EQ(image.getPixel(100, image.height() - 101).a, 0);
     // The popcorn stopped moving for the picture.
     for (kt::Node* child : screen->getEatContainer()->getChildren())
         if (auto* body = kt::PhysicsBody::getBody(child)) {
