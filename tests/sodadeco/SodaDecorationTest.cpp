@@ -99,7 +99,9 @@ TEST_F(SodaDecorationSteps, TheDriverPlaysTheWholeStepAndWritesTheSnapshot) {
     EXPECT_FALSE(screen->isFirstEntry());
     // Until the eating step is built, the step stays with one line naming it.
     EXPECT_TRUE(logged("SodaDecorationLayer: no screen SodaEatLayer to go on to"));
-    if (shots) harness().screenshot(std::string(shots) + "/snapshot-screen.png");
+    if (shots)
+        std::filesystem::copy_file(snapshotPath(), std::string(shots) + "/fileImage.png",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST_F(SodaDecorationSteps, PressingNextTwiceCannotSkipTheLid) {
