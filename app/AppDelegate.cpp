@@ -14,6 +14,7 @@
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/STSystemFunction.h"
 #include "framework/platform/SystemFunctionManager.h"
+#include "framework/widgets/AblumLayer.h"
 #include "game/LoadingLayer.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -36,6 +37,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
         {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
 
     STSystemFunction().cacheMoreGame();
+
+    AblumLayer::mailTitle = "Vantorel";
+    AblumLayer::mailcontent =
+        "Let\xE2\x80\x99s make popcorn and soda to have a wonderful Vantorel party.";
 
     kt::Scene* scene = kt::Scene::create();
     if (LoadingLayer* loading = LoadingLayer::create()) scene->addChild(loading);

@@ -2,6 +2,8 @@
 
 #include "framework/BaseStepLayer.h"
 #include "framework/KeyBackEvent.h"
+#include "framework/platform/RuntimePermissionManager.h"
+#include "framework/widgets/AblumLayer.h"
 
 void resetFrameworkState() {
     delete BaseStepLayer::clickBtns;
@@ -10,4 +12,7 @@ void resetFrameworkState() {
     KeyBackEvent::onBackFalag = false;
     resetDialogNames();
     resetStudioLayerDefaults();
+    AblumLayer::mailTitle.clear();
+    AblumLayer::mailcontent.clear();
+    RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;
 }

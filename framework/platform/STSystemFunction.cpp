@@ -1,9 +1,8 @@
 #include "framework/platform/STSystemFunction.h"
 
-#include <chrono>
-
 #include "engine/files/FileUtils.h"
 #include "engine/render/ImageFile.h"
+#include "framework/platform/PhotoFiles.h"
 #include "framework/platform/SystemFunctionManager.h"
 
 void STSystemFunction::cacheMoreGame() {
@@ -33,17 +32,28 @@ void STSystemFunction::saveToAlbum(const kt::Image& image, std::function<void(bo
     std::string path;
     if (!root.empty()) {
         const std::string folder = root + "/" + albumName;
-        const long milliseconds =
-            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count());
-        path = folder + "/" + std::to_string(milliseconds) + ".jpg";
-        written =
-            kt::FileUtils::getInstance()->createDirectory(folder) && kt::saveJpeg(image, path);
+        // Named after the time; a second photo in the same millisecond takes the next free
+        // name instead of replacing the first.
+        if (kt::FileUtils::getInstance()->createDirectory(folder))
+            path = PhotoFiles::claimFreeName(folder, std::to_string(PhotoFiles::nowMilliseconds()),
+                                             ".jpg");
+        written = !path.empty() && kt::saveJpeg(image, path);
+        if (!written && !path.empty()) kt::FileUtils::getInstance()->removeFile(path);
     }
     // The callback may destroy whoever holds this object: nothing of it is used afterwards.
     if (callback) callback(written);
     if (written) SystemFunctionManager::getInstance()->refreshDCIM(path);
+}
+
+std::string STSystemFunction::newShareFilePath() {
+    const std::string root = getSDCardPath();
+    if (root.empty()) return "";
+    // Private to the user: the pictures are of a child's play.
+    const std::string folder = root + "/shareCache/share";
+    if (!PhotoFiles::makePrivateDirectory(root + "/shareCache") ||
+        !PhotoFiles::makePrivateDirectory(folder))
+        return "";
+    return PhotoFiles::claimFreeName(folder, std::to_string(PhotoFiles::nowMilliseconds()), ".png");
 }
 
 void STSystemFunction::refreshDCIM(const std::string& filePath) {

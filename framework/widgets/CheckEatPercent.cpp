@@ -2,6 +2,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -69,17 +70,27 @@ uint64_t CheckEatPercent::calcute(const kt::Image& image) {
     return 1 + EatSprite::calcute(image);
 }
 
+// Making a render texture costs far more than drawing into it: one is kept while the size
+// stays the same, and every check clears it first.
+kt::RenderTexture* CheckEatPercent::renderTarget() {
+    const int width = static_cast<int>(renderSize.width);
+    const int height = static_cast<int>(renderSize.height);
+    if (!picture || picture->getPixelsWide() != width || picture->getPixelsHigh() != height)
+        picture = kt::RenderTexture::create(width, height);
+    return picture.get();
+}
+
 void CheckEatPercent::checkSchedle(float) {
     if (!isEnabled() || nodes.empty()) return;
-    kt::RefPtr<kt::RenderTexture> picture(kt::RenderTexture::create(
-        static_cast<int>(renderSize.width), static_cast<int>(renderSize.height)));
+    kt::RenderTexture* picture = renderTarget();
     if (!picture) return;
     picture->beginWithClear(0, 0, 0, 0);
     // A node may be released by a report; keep them all for the draw.
     const std::vector<kt::RefPtr<kt::Node>> drawn = nodes;
     for (const auto& node : drawn) picture->drawNode(node.get());
     picture->end();
-    const uint64_t count = calcute(picture->newImage());
+    const uint64_t count =
+        calcute(picture->isEmpty() ? kt::Image() : picture->getTexture()->getImage());
     if (initialCount == 0) {
         initialCount = count;
         return;

@@ -11,6 +11,7 @@
 namespace kt {
 class Image;
 class Node;
+class RenderTexture;
 class Scheduler;
 }  // namespace kt
 
@@ -53,6 +54,7 @@ private:
     static constexpr const char* kCheckKey = "CheckEatPercent.check";
     void startChecking();
     void stopChecking();
+    kt::RenderTexture* renderTarget();
 
     float checkPercent = 2.0f;
     kt::Size renderSize;
@@ -60,4 +62,5 @@ private:
     kt::Scheduler* scheduler = nullptr;
     uint64_t initialCount = 0;
     uint64_t currentCount = 0;
+    kt::RefPtr<kt::RenderTexture> picture;
 };

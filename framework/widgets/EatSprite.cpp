@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -249,11 +250,16 @@ float EatSprite::getEatPercentage() const {
 void EatSprite::checkEatStatus(float) {
     if (!enable) return;
     const kt::Size size = getContentSize();
-    kt::RefPtr<kt::RenderTexture> picture(
-        kt::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height)));
+    const int width = static_cast<int>(size.width), height = static_cast<int>(size.height);
+    // Kept between checks: making one costs far more than drawing into it.
+    if (!checkPicture || checkPicture->getPixelsWide() != width ||
+        checkPicture->getPixelsHigh() != height)
+        checkPicture = kt::RenderTexture::create(width, height);
+    kt::RenderTexture* picture = checkPicture.get();
     if (!picture) return;
     picture->render(this);
-    const uint64_t count = calcute(picture->newImage());
+    const uint64_t count =
+        calcute(picture->isEmpty() ? kt::Image() : picture->getTexture()->getImage());
     if (initialCount == 0) {
         initialCount = count == 0 ? 1 : count;
         return;

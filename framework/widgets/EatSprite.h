@@ -14,6 +14,7 @@ class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Image;
+class RenderTexture;
 class Sprite;
 class Touch;
 }  // namespace kt
@@ -89,4 +90,5 @@ private:
     uint64_t currentCount = 0;
     kt::ClippingNode* upperClip = nullptr;
     kt::ClippingNode* lowerClip = nullptr;
+    kt::RefPtr<kt::RenderTexture> checkPicture;
 };

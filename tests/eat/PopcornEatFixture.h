@@ -1,0 +1,165 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/drivers/PopcornEatDriver.h"
+#include "engine/render/Image.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "framework/components/TouchNodeComponent.h"
+#include "framework/platform/DesktopPlatform.h"
+#include "framework/platform/SystemFunctionManager.h"
+#include "framework/widgets/AblumLayer.h"
+#include "framework/widgets/CheckEatPercent.h"
+#include "framework/widgets/EatSprite.h"
+#include "framework/widgets/ShadeSprite.h"
+#include "game/PopcornFoodData.h"
+#include "game/popcorn/PopcornEatLayer.h"
+#include "tests/support/ScreenTest.h"
+
+// The desktop platform with e-mails counted rather than sent.
+class MailCountingPlatform : public DesktopPlatform {
+public:
+    explicit MailCountingPlatform(int& mails) : _mails(mails) {}
+    bool sendEmailAndFilePic(const std::string&, const std::string&, const std::string&) override {
+        ++_mails;
+        return true;
+    }
+
+private:
+    int& _mails;
+};
+
+// The popcorn eating step in the real app, pushed with a white fade over a stand-in for the
+// decoration screen (a scene with its own decorations), as the decoration pushes it. The
+// snapshot "fileImage.png" and the drink's picture are written for the test into a temporary
+// writable folder; the product records are set before the screen is made.
+class PopcornEatTest : public AppTest {
+protected:
+    // What the stand-in decoration screen holds, so going back can be checked.
+    static constexpr int kDecorations = 3;
+
+    class Delegate : public kt::ApplicationDelegate {
+    public:
+        bool applicationDidFinishLaunching() override {
+            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
+            CMVisibleRect::setupVisibleRect(640, 960);
+            kt::FileUtils::getInstance()->setSearchPaths(
+                {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+            decoration = kt::Scene::create();
+            for (int i = 0; i < kDecorations; ++i) {
+                kt::Node* sticker = kt::Node::create();
+                sticker->setName("stickerdec");
+                sticker->setPosition(100.0f + 50 * i, 300);
+                decoration->addChild(sticker);
+            }
+            kt::Director::getInstance()->runWithScene(decoration);
+            screen = PopcornEatLayer::create();
+            kt::Scene* eating = kt::Scene::create();
+            if (!screen || !eating) return false;
+            eating->addChild(screen);
+            kt::Director::getInstance()->pushScene(
+                kt::TransitionFade::create(1.2f, eating, kt::Color3B::white()));
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+        kt::Scene* decoration = nullptr;
+        PopcornEatLayer* screen = nullptr;
+    };
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("popcorn-eat-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder / "data");
+        ::setenv("GAME_WRITABLE_DIR", (folder / "data").c_str(), 1);
+        ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
+        ::setenv("GAME_PARENT_GATE", "off", 1);
+        AblumLayer::mailTitle = "Vantorel";  // as the launch sets it
+        if (withSnapshot) writeSnapshot();
+        if (withDrink) writeDrink();
+        kt::LaunchOptions options;
+        options.headless = true;
+        launch(delegate, options);
+        if (HasFatalFailure()) return;
+        SystemFunctionManager::getInstance()->setPlatformObject(
+            std::make_unique<MailCountingPlatform>(mails));
+        if (withDrink) {
+            drinkRecord = kt::Sprite::create((folder / "drink.png").string());
+            PopcornFoodData::addDecoration("drink", drinkRecord.get());
+            // A box design of the decoration's: its picture and scale.
+            boxRecord = kt::Sprite::create("PNG/eat/box_shadow.png");
+            boxRecord->setScale(0.8f, 0.7f);
+            PopcornFoodData::addDecoration("box", boxRecord.get());
+        }
+        harness().step(1.3);  // the white fade
+        screen = delegate.screen;
+        ASSERT_EQ(harness().getRunningScene(), screen->getScene());
+    }
+    void TearDown() override {
+        drinkRecord = nullptr;
+        boxRecord = nullptr;
+        AppTest::TearDown();
+        SystemFunctionManager::getInstance()->setPlatformObject(nullptr);
+        for (const char* name : {"GAME_WRITABLE_DIR", "GAME_STORAGE_ROOT", "GAME_PARENT_GATE"})
+            ::unsetenv(name);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // The decorated box as the decoration writes it: the box area and 200 points round it,
+    // with a heap of popcorn in the middle.
+    void writeSnapshot() {
+        kt::Image image(800, 840);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const float dx = (x - 400) / 190.0f, dy = (y - 330) / 150.0f;
+                if (dx * dx + dy * dy < 1) image.setPixel(x, y, {255, 240, 200, 255});
+            }
+        kt::savePng(image, (folder / "data" / "fileImage.png").string());
+    }
+    void writeDrink() {
+        kt::Image image(170, 300);
+        for (int y = 40; y < 290; ++y)
+            for (int x = 20; x < 150; ++x) image.setPixel(x, y, {255, 120, 60, 255});
+        kt::savePng(image, (folder / "drink.png").string());
+    }
+
+    PopcornEatDriver driver() { return PopcornEatDriver(harness()); }
+    Zub::ShadeSprite* drinkShade() const { return screen->getDrinkShade(); }
+    bool endButtonsShown() const {
+        return ScreenDriver::isShown(node("btn_next")) && ScreenDriver::isShown(node("eat_again"));
+    }
+    // The step's report of the eaten fraction, as its checker gives it.
+    void report(float fraction) { screen->getChecker()->onPercent(fraction); }
+
+    int mails = 0;
+    bool withSnapshot = true;
+    bool withDrink = false;
+    Delegate delegate;
+    PopcornEatLayer* screen = nullptr;
+    std::filesystem::path folder;
+    kt::RefPtr<kt::Sprite> drinkRecord;
+    kt::RefPtr<kt::Sprite> boxRecord;
+};
+
+class PopcornEatWithDrinkTest : public PopcornEatTest {
+protected:
+    PopcornEatWithDrinkTest() { withDrink = true; }
+};
+
+class PopcornEatWithoutSnapshotTest : public PopcornEatTest {
+protected:
+    PopcornEatWithoutSnapshotTest() { withSnapshot = false; }
+};
