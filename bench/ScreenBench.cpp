@@ -28,6 +28,9 @@
 #include "app/drivers/PlayScreen.h"
 #include "app/drivers/ScoopDriver.h"
 #include "app/drivers/ShellDriver.h"
+#include "app/drivers/SodaAddCreamDriver.h"
+#include "app/drivers/SodaChooseDriver.h"
+#include "app/drivers/SodaFallDriver.h"
 #include "app/drivers/StripCornDriver.h"
 #include "bench/BenchReport.h"
 #include "engine/base/AutoreleasePool.h"
@@ -226,6 +229,27 @@ bool benchScreens(int width, int height) {
     return true;
 }
 
+// The soda steps, reached through the shell screens (measured on the popcorn run).
+bool benchSodaScreens(int width, int height) {
+    ScreenRun run(width, height);
+    kt::Harness& harness = run.harness();
+    if (!run.launched()) return fail("the game did not start");
+    const ScreenDriver watcher(harness);
+    const auto measure = [&](const std::string& label, const ScreenDriver::CarryOn& carryOn) {
+        run.measure(watcher.currentScreen() + (label.empty() ? "" : "_" + label), carryOn);
+    };
+
+    ShellDriver shell(harness);
+    if (!shell.reachChoice() || !shell.chooseSoda())
+        return fail("the soda steps were not reached (see the log)");
+    // The soda steps: one line a screen.
+    if (!playScreen<SodaChooseDriver>(harness, measure) ||
+        !playScreen<SodaFallDriver>(harness, measure) ||
+        !playScreen<SodaAddCreamDriver>(harness, measure))
+        return fail("a soda step did not play through (see the log)");
+    return true;
+}
+
 // Storage and the writable folder go to a folder of our own, as in the tests.
 std::filesystem::path privateFolders() {
     const auto folder =
@@ -242,7 +266,8 @@ int main() {
     if (!std::getenv("GAME_ASSET_ROOT"))
         kt::FileUtils::getInstance()->setAssetRoot(GAME_ASSET_OUTPUT_DIR);
     const std::filesystem::path folder = privateFolders();
-    const bool done = benchStartUp() && benchScreens(640, 960) && benchScreens(1080, 1920);
+    const bool done = benchStartUp() && benchScreens(640, 960) && benchScreens(1080, 1920) &&
+                      benchSodaScreens(640, 960) && benchSodaScreens(1080, 1920);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return done ? 0 : 1;

@@ -1,7 +1,7 @@
 #include "framework/MyDialog.h"
 
+#include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
 #include "framework/KeyBackEvent.h"

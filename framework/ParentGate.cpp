@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"

@@ -66,7 +66,8 @@ StudioLayer* StudioLayer::create(std::string file) {
 }
 
 StudioLayer* StudioLayer::createNoLayout(std::string file) {
-    StudioLayer* layer = create(file);
+    // Made without a file, so the file is read once, without the layout.
+    StudioLayer* layer = create({});
     if (layer) layer->initWithFileNoLayout(file);
     return layer;
 }
@@ -96,7 +97,8 @@ bool StudioLayer::load(const std::string& file, bool layout) {
         removeChild(_sceneRoot.get());
         _sceneRoot.reset();
     }
-    kt::Node* root = kt::SceneReader::createNodeWithFile(file);
+    const kt::SceneFile scene = kt::SceneReader::read(file);
+    kt::Node* root = scene.root;
     if (!root) return false;
     _sceneRoot = root;
     if (layout) {
@@ -106,7 +108,7 @@ bool StudioLayer::load(const std::string& file, bool layout) {
         setContentSize(root->getContentSize());
     }
     addChild(root);
-    if (kt::ActionTimeline* timeline = kt::SceneReader::createTimeline(file)) {
+    if (kt::ActionTimeline* timeline = scene.timeline) {
         _timeline = timeline;
         root->runAction(timeline);
         timeline->gotoFrameAndPause(0);

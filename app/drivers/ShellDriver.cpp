@@ -23,3 +23,7 @@ bool ShellDriver::reachChoice(const Moment& moment) {
 bool ShellDriver::choosePopcorn() {
     return tapNode(kPopcornChoice) && waitForScreen("PopcornStripCorn", 15);
 }
+
+bool ShellDriver::chooseSoda() {
+    return tapNode(kSodaChoice) && waitForScreen("SodaChooseLayer", 15);
+}

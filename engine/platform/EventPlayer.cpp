@@ -98,6 +98,20 @@ void EventPlayer::fire(const ScriptEvent& event) {
         case ScriptVerb::AnswerGate:
             if (!_harness.answerParentGate()) fail(event, "answer-gate: no grown-up check on show");
             break;
+        case ScriptVerb::Pinch:
+            _harness.startPinch(event.point, event.radius, event.radiusTo, event.seconds);
+            break;
+        case ScriptVerb::Turn:
+            _harness.startTurn(event.point, event.radius, event.degrees, event.seconds);
+            break;
+        case ScriptVerb::PinchNode:
+            if (auto centre = needNode("pinch-node"))
+                _harness.startPinch(*centre, event.radius, event.radiusTo, event.seconds);
+            break;
+        case ScriptVerb::TurnNode:
+            if (auto centre = needNode("turn-node"))
+                _harness.startTurn(*centre, event.radius, event.degrees, event.seconds);
+            break;
     }
 }
 

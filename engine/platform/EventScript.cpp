@@ -40,6 +40,10 @@ constexpr VerbSyntax kVerbs[] = {
     {"dump", ScriptVerb::Dump, "S", "NAME"},
     {"quit", ScriptVerb::Quit, "", ""},
     {"answer-gate", ScriptVerb::AnswerGate, "", ""},
+    {"pinch", ScriptVerb::Pinch, "NNNND", "X Y R1 R2 SECONDS"},
+    {"turn", ScriptVerb::Turn, "NNNND", "X Y R DEGREES SECONDS"},
+    {"pinch-node", ScriptVerb::PinchNode, "SNND", "NAME R1 R2 SECONDS"},
+    {"turn-node", ScriptVerb::TurnNode, "SNND", "NAME R DEGREES SECONDS"},
 };
 
 bool parseNumber(std::string_view text, double& value) {
@@ -124,6 +128,25 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
         case ScriptVerb::Tilt:
             event.tilt = {at(0), at(1), at(2)};
             break;
+        case ScriptVerb::Pinch:
+        case ScriptVerb::Turn:
+        case ScriptVerb::PinchNode:
+        case ScriptVerb::TurnNode: {
+            // Node forms have no point: their numbers start at the radius.
+            const bool hasPoint = event.verb == ScriptVerb::Pinch || event.verb == ScriptVerb::Turn;
+            const std::size_t first = hasPoint ? 2 : 0;
+            if (hasPoint) event.point = {at(0), at(1)};
+            event.radius = at(first);
+            const bool pinching =
+                event.verb == ScriptVerb::Pinch || event.verb == ScriptVerb::PinchNode;
+            if (pinching)
+                event.radiusTo = at(first + 1);
+            else
+                event.degrees = at(first + 1);
+            if (event.radius < 0 || event.radiusTo < 0)
+                return "a radius cannot be negative (" + usage + ")";
+            break;
+        }
         default:
             if (numbers.size() >= 2) event.point = {at(0), at(1)};
     }

@@ -29,6 +29,10 @@ enum class ScriptVerb {
     Quit,        // quit
     KeyMute,     // key mute
     AnswerGate,  // answer-gate
+    Pinch,       // pinch X Y R1 R2 SECONDS
+    Turn,        // turn X Y R DEGREES SECONDS
+    PinchNode,   // pinch-node NAME R1 R2 SECONDS
+    TurnNode,    // turn-node NAME R DEGREES SECONDS
 };
 
 std::string_view toString(ScriptVerb verb);
@@ -44,6 +48,9 @@ struct ScriptEvent {
     double seconds = 0;  // how long a drag or rub takes
     Vec3 tilt;           // the accelerometer reading, in units of gravity
     std::string text;    // a node name or a file path
+    float radius = 0;    // pinch: the fingers' start distance from the point; turn: always
+    float radiusTo = 0;  // pinch: their end distance
+    float degrees = 0;   // turn: how far round, clockwise
 };
 
 struct EventScript {

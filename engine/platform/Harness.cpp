@@ -147,11 +147,12 @@ double Harness::getGesturesEndTime() const {
     return end;
 }
 
-int Harness::freeFinger() const {
+int Harness::freeFinger(int besides) const {
     for (int id = 0; id < EventDispatcher::kMaxTouches; ++id) {
-        const bool inGesture = std::any_of(_gestures.begin(), _gestures.end(),
-                                           [id](const Gesture& g) { return g.finger == id; });
-        if (!inGesture && !_fingersDown.count(id)) return id;
+        const bool inGesture =
+            std::any_of(_gestures.begin(), _gestures.end(),
+                        [id](const Gesture& g) { return g.finger == id || g.secondFinger == id; });
+        if (!inGesture && !_fingersDown.count(id) && id != besides) return id;
     }
     return -1;
 }
@@ -197,6 +198,10 @@ void Harness::advanceGestures() {
             carryOn.push_back(gesture);
             continue;
         }
+        if (gesture.secondFinger >= 0) {
+            if (advanceTwoFingers(gesture, elapsed)) carryOn.push_back(gesture);
+            continue;
+        }
         const bool over =
             gesture.kind == GestureKind::Tap || elapsed + kTimeSlack >= gesture.seconds;
         const Vec2 at = gesturePoint(gesture, over ? gesture.seconds : elapsed);
@@ -211,6 +216,86 @@ void Harness::advanceGestures() {
     }
     carryOn.insert(carryOn.end(), _gestures.begin(), _gestures.end());
     _gestures.swap(carryOn);
+}
+
+// --- Two fingers ----------------------------------------------------------------------------
+
+void Harness::pinch(Vec2 at, float r1, float r2, double seconds) {
+    startPinch(at, r1, r2, seconds);
+    finishGestures();
+}
+
+void Harness::turn(Vec2 at, float radius, float degrees, double seconds) {
+    startTurn(at, radius, degrees, seconds);
+    finishGestures();
+}
+
+bool Harness::pinchNode(const std::string& name, float r1, float r2, double seconds) {
+    const auto centre = getNodeCentre(name);
+    if (centre) pinch(*centre, r1, r2, seconds);
+    return centre.has_value();
+}
+
+bool Harness::turnNode(const std::string& name, float radius, float degrees, double seconds) {
+    const auto centre = getNodeCentre(name);
+    if (centre) turn(*centre, radius, degrees, seconds);
+    return centre.has_value();
+}
+
+void Harness::startPinch(Vec2 at, float r1, float r2, double seconds) {
+    startTwoFingers(GestureKind::Pinch, at, r1, r2, 0, seconds);
+}
+
+void Harness::startTurn(Vec2 at, float radius, float degrees, double seconds) {
+    startTwoFingers(GestureKind::Turn, at, radius, radius, degrees, seconds);
+}
+
+void Harness::startTwoFingers(GestureKind kind, Vec2 at, float r1, float r2, float degrees,
+                              double seconds) {
+    const int first = freeFinger();
+    const int second = first < 0 ? -1 : freeFinger(first);
+    if (second < 0) {
+        log("harness: two fingers are not free; the gesture is dropped");
+        return;
+    }
+    Gesture gesture{kind, first, at, at, getTime(), std::max(0.0, seconds), at};
+    gesture.secondFinger = second;
+    gesture.radiusFrom = r1;
+    gesture.radiusTo = r2;
+    gesture.degrees = degrees;
+    const auto [a, b] = twoFingerPoints(gesture, 0);
+    gesture.last = a;
+    gesture.secondLast = b;
+    dispatcher().handleTouchesBegin({{first, a}, {second, b}});
+    if (gesture.seconds <= 0) {
+        const auto [endA, endB] = twoFingerPoints(gesture, 1);
+        dispatcher().handleTouchesMove({{first, endA}, {second, endB}});
+        dispatcher().handleTouchesEnd({{first, endA}, {second, endB}});
+        return;
+    }
+    _gestures.push_back(gesture);
+}
+
+std::pair<Vec2, Vec2> Harness::twoFingerPoints(const Gesture& gesture, double elapsed) const {
+    const double done = gesture.seconds > 0 ? std::min(1.0, elapsed / gesture.seconds) : 1.0;
+    const float t = static_cast<float>(done);
+    const float radius = gesture.radiusFrom + (gesture.radiusTo - gesture.radiusFrom) * t;
+    // Clockwise on screen is a negative angle in the y-up plane.
+    const float angle = -gesture.degrees * t * 3.14159265358979f / 180.0f;
+    const Vec2 arm = Vec2{std::cos(angle), std::sin(angle)} * radius;
+    return {gesture.from + arm, gesture.from - arm};
+}
+
+bool Harness::advanceTwoFingers(Gesture& gesture, double elapsed) {
+    const bool over = elapsed + kTimeSlack >= gesture.seconds;
+    const auto [a, b] = twoFingerPoints(gesture, over ? gesture.seconds : elapsed);
+    if (!(a == gesture.last) || !(b == gesture.secondLast)) {
+        dispatcher().handleTouchesMove({{gesture.finger, a}, {gesture.secondFinger, b}});
+        gesture.last = a;
+        gesture.secondLast = b;
+    }
+    if (over) dispatcher().handleTouchesEnd({{gesture.finger, a}, {gesture.secondFinger, b}});
+    return !over;
 }
 
 // --- Keys, the accelerometer, the app --------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -58,6 +59,18 @@ public:
     void startDrag(Vec2 from, Vec2 to, double seconds);
     void startRub(Vec2 at, double seconds);
     bool isGesturing() const { return !_gestures.empty(); }
+
+    // --- Two fingers on opposite sides of a point (pinch and turn) -----------------------
+    // Both land at once, move every frame and lift together. A pinch keeps them level with
+    // the point while their distance from it goes from r1 to r2 (apart: r2 > r1). A turn
+    // keeps them `radius` from the point and takes them round it by `degrees`, clockwise
+    // positive like a node's rotation. The blocking forms return after the lift's frame.
+    void pinch(Vec2 at, float r1, float r2, double seconds);
+    void turn(Vec2 at, float radius, float degrees, double seconds);
+    bool pinchNode(const std::string& name, float r1, float r2, double seconds);
+    bool turnNode(const std::string& name, float radius, float degrees, double seconds);
+    void startPinch(Vec2 at, float r1, float r2, double seconds);
+    void startTurn(Vec2 at, float radius, float degrees, double seconds);
     // The end time of the last gesture under way (now when there is none).
     double getGesturesEndTime() const;
 
@@ -106,7 +119,7 @@ public:
     void forgetFingers();
 
 private:
-    enum class GestureKind { Tap, Drag, Rub };
+    enum class GestureKind { Tap, Drag, Rub, Pinch, Turn };
     struct Gesture {
         GestureKind kind;
         int finger;
@@ -114,9 +127,19 @@ private:
         double start;
         double seconds;
         Vec2 last;
+        // Two-finger gestures: the other finger, its last point, and the shape.
+        int secondFinger = -1;
+        Vec2 secondLast{};
+        float radiusFrom = 0, radiusTo = 0, degrees = 0;
     };
 
-    int freeFinger() const;
+    int freeFinger(int besides = -1) const;
+    void startTwoFingers(GestureKind kind, Vec2 at, float r1, float r2, float degrees,
+                         double seconds);
+    // Where the two fingers of a pinch or turn are after `elapsed` seconds.
+    std::pair<Vec2, Vec2> twoFingerPoints(const Gesture& gesture, double elapsed) const;
+    // One frame of a pinch or turn; false when it is over.
+    bool advanceTwoFingers(Gesture& gesture, double elapsed);
     void startGesture(GestureKind kind, Vec2 from, Vec2 to, double seconds);
     Vec2 gesturePoint(const Gesture& gesture, double elapsed) const;
     void finishGestures();

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace kt {
 
@@ -34,6 +35,8 @@ struct BuiltNode {
 // Builds a node by its "type" with the keys of that type (SceneNodeFactory.cpp). An unknown
 // type logs one line and gives a plain node.
 BuiltNode buildNodeOfType(const SceneProperties& properties);
+// Every node type a scene file may use.
+std::vector<std::string_view> sceneNodeTypeNames();
 
 // Loads the file's "spriteSheets" into the sprite-frame cache (SceneNodeFactory.cpp).
 void loadSceneSpriteSheets(const SceneProperties& scene);

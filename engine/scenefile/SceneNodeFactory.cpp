@@ -4,8 +4,8 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/AudioComponent.h"
 #include "engine/scenefile/SceneBuildContext.h"
@@ -54,7 +54,9 @@ std::optional<ui::CapInsets> capInsets(const SceneProperties& properties) {
     return result;
 }
 
-BuiltNode buildPlainNode(const SceneProperties&) { return {Node::create()}; }
+BuiltNode buildPlainNode(const SceneProperties&) {
+    return {Node::create()};
+}
 
 BuiltNode buildSprite(const SceneProperties& properties) {
     Sprite* sprite = nullptr;
@@ -265,13 +267,19 @@ struct NodeType {
 };
 
 constexpr NodeType kNodeTypes[] = {
-    {"Node", buildPlainNode}, {"Sprite", buildSprite},         {"ImageView", buildImageView},
-    {"Button", buildButton},  {"CheckBox", buildCheckBox},     {"Text", buildText},
-    {"Panel", buildPanel},    {"ScrollView", buildScrollView}, {"ListView", buildListView},
+    {"Node", buildPlainNode},    {"Sprite", buildSprite},         {"ImageView", buildImageView},
+    {"Button", buildButton},     {"CheckBox", buildCheckBox},     {"Text", buildText},
+    {"Panel", buildPanel},       {"ScrollView", buildScrollView}, {"ListView", buildListView},
     {"Particle", buildParticle}, {"Audio", buildAudio},
 };
 
 }  // namespace
+
+std::vector<std::string_view> sceneNodeTypeNames() {
+    std::vector<std::string_view> names;
+    for (const NodeType& nodeType : kNodeTypes) names.push_back(nodeType.name);
+    return names;
+}
 
 BuiltNode buildNodeOfType(const SceneProperties& properties) {
     auto type = properties.string("type");

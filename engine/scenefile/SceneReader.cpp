@@ -273,27 +273,49 @@ void readAnimations(const json& document, SceneBuildContext& context, ActionTime
     }
 }
 
-}  // namespace
-
-Node* SceneReader::createNodeWithFile(const std::string& path) {
-    std::optional<json> document = readSceneFile(path);
-    if (!document) return nullptr;
+Node* buildTree(json& document, const std::string& path) {
     SceneBuildContext context{path};
-    loadSceneSpriteSheets(SceneProperties(*document, context, "spriteSheets"));
-    Node* root = buildNode((*document)["root"], context);
+    loadSceneSpriteSheets(SceneProperties(document, context, "spriteSheets"));
+    Node* root = buildNode(document["root"], context);
     if (!root) fileProblem(path, "the root node could not be built");
     return root;
 }
 
-ActionTimeline* SceneReader::createTimeline(const std::string& path) {
-    std::optional<json> document = readSceneFile(path);
-    if (!document) return nullptr;
+ActionTimeline* buildTimeline(json& document, const std::string& path) {
     ActionTimeline* timeline = ActionTimeline::create();
     if (!timeline) return nullptr;
     SceneBuildContext context{path};
-    readAnimations(*document, context, timeline);
-    readTracks((*document)["root"], context, timeline);
+    readAnimations(document, context, timeline);
+    readTracks(document["root"], context, timeline);
     return timeline;
+}
+
+}  // namespace
+
+SceneFormat SceneReader::format() {
+    SceneFormat format;
+    for (std::string_view name : sceneNodeTypeNames()) format.nodeTypes.emplace_back(name);
+    for (const TrackKind& kind : kTracks) format.tracks.emplace_back(kind.key);
+    for (std::string_view name : tweenNames()) format.eases.emplace_back(name);
+    return format;
+}
+
+SceneFile SceneReader::read(const std::string& path) {
+    std::optional<json> document = readSceneFile(path);
+    if (!document) return {};
+    Node* root = buildTree(*document, path);
+    if (!root) return {};
+    return {root, buildTimeline(*document, path)};
+}
+
+Node* SceneReader::createNodeWithFile(const std::string& path) {
+    std::optional<json> document = readSceneFile(path);
+    return document ? buildTree(*document, path) : nullptr;
+}
+
+ActionTimeline* SceneReader::createTimeline(const std::string& path) {
+    std::optional<json> document = readSceneFile(path);
+    return document ? buildTimeline(*document, path) : nullptr;
 }
 
 }  // namespace kt

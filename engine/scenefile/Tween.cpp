@@ -117,22 +117,33 @@ float tweenValue(Tween tween, float t) {
     return t;
 }
 
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Tween>, 23> kTweenNames{{
+    {"linear", Tween::Linear},           {"constant", Tween::Constant},
+    {"sineIn", Tween::SineIn},           {"sineOut", Tween::SineOut},
+    {"sineInOut", Tween::SineInOut},     {"quadIn", Tween::QuadIn},
+    {"quadOut", Tween::QuadOut},         {"quadInOut", Tween::QuadInOut},
+    {"cubicIn", Tween::CubicIn},         {"cubicOut", Tween::CubicOut},
+    {"cubicInOut", Tween::CubicInOut},   {"expoIn", Tween::ExpoIn},
+    {"expoOut", Tween::ExpoOut},         {"expoInOut", Tween::ExpoInOut},
+    {"backIn", Tween::BackIn},           {"backOut", Tween::BackOut},
+    {"backInOut", Tween::BackInOut},     {"elasticIn", Tween::ElasticIn},
+    {"elasticOut", Tween::ElasticOut},   {"elasticInOut", Tween::ElasticInOut},
+    {"bounceIn", Tween::BounceIn},       {"bounceOut", Tween::BounceOut},
+    {"bounceInOut", Tween::BounceInOut},
+}};
+
+}  // namespace
+
+std::vector<std::string_view> tweenNames() {
+    std::vector<std::string_view> names;
+    for (const auto& entry : kTweenNames) names.push_back(entry.first);
+    return names;
+}
+
 bool tweenFromName(std::string_view name, Tween& tween) {
-    static constexpr std::array<std::pair<std::string_view, Tween>, 23> names{{
-        {"linear", Tween::Linear},           {"constant", Tween::Constant},
-        {"sineIn", Tween::SineIn},           {"sineOut", Tween::SineOut},
-        {"sineInOut", Tween::SineInOut},     {"quadIn", Tween::QuadIn},
-        {"quadOut", Tween::QuadOut},         {"quadInOut", Tween::QuadInOut},
-        {"cubicIn", Tween::CubicIn},         {"cubicOut", Tween::CubicOut},
-        {"cubicInOut", Tween::CubicInOut},   {"expoIn", Tween::ExpoIn},
-        {"expoOut", Tween::ExpoOut},         {"expoInOut", Tween::ExpoInOut},
-        {"backIn", Tween::BackIn},           {"backOut", Tween::BackOut},
-        {"backInOut", Tween::BackInOut},     {"elasticIn", Tween::ElasticIn},
-        {"elasticOut", Tween::ElasticOut},   {"elasticInOut", Tween::ElasticInOut},
-        {"bounceIn", Tween::BounceIn},       {"bounceOut", Tween::BounceOut},
-        {"bounceInOut", Tween::BounceInOut},
-    }};
-    for (const auto& [text, value] : names) {
+    for (const auto& [text, value] : kTweenNames) {
         if (text == name) {
             tween = value;
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace kt {
 
@@ -36,5 +37,7 @@ float tweenValue(Tween tween, float t);
 
 // Parses the scene-file name ("backOut"); false for an unknown name.
 bool tweenFromName(std::string_view name, Tween& tween);
+// Every ease name a scene file may use.
+std::vector<std::string_view> tweenNames();
 
 }  // namespace kt

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "framework/platform/ProcessLauncher.h"

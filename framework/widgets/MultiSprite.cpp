@@ -70,6 +70,13 @@ void MultiSprite::setEnable(bool enabled) {
     }
 }
 
+// Taken off the screen mid-gesture: those fingers will never be heard of again.
+void MultiSprite::onExitTransitionDidStart() {
+    EventSprite::onExitTransitionDidStart();
+    touches.clear();
+    samples.clear();
+}
+
 // --- Geometry --------------------------------------------------------------------------------
 
 kt::Vec2 MultiSprite::worldCentre() const {

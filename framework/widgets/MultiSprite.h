@@ -46,6 +46,7 @@ public:
     void resetSprite();
 
     void setEnable(bool enabled) override;
+    void onExitTransitionDidStart() override;
     bool onTouchBegan(kt::Touch* touch, kt::Event* event) override;
     void onTouchMoved(kt::Touch* touch, kt::Event* event) override;
     void onTouchEnded(kt::Touch* touch, kt::Event* event) override;

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "engine/ui/ScrollView.h"
+#include "framework/widgets/EventSprite.h"
 #include "framework/widgets/MyBaseAdapter.h"
 
 namespace Zub {
-
-class EventSprite;
 
 // The item list: a clipped strip of touchable icons, one per adapter path, laid out in its
 // scroll direction. A tap on an icon is handed to the adapter's itemClick; a swipe along the

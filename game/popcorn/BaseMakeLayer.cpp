@@ -10,13 +10,18 @@
 #include "framework/ActionHelper.h"
 #include "framework/FrameStatus.h"
 #include "framework/NodeHelper.h"
+#include "framework/SoundPlayer.h"
 #include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/DragFall.h"
+#include "framework/components/LQRect.h"
 #include "framework/components/MoveHideShade.h"
 #include "framework/components/TouchAccleRoteComponent.h"
 
 namespace {
+
+const char* const kSpoonSound = "sound/general/ingredients_fly_in.mp3";
+const char* const kStirKey = "stir";
 
 // A cubic curve through groups of (control 1, control 2, end) after the start point, each
 // group lasting `duration`; the node is first put at the start.
@@ -201,9 +206,77 @@ void BaseMakeLayer::fallEnd(LQComponent*, OperateListner*) {
     });
 }
 
-// The stirring stage belongs to scenes with a "spoon"; the popcorn machine has none.
+// --- Stirring --------------------------------------------------------------------------------
+
+// The stirring stage belongs to scenes with a "spoon"; the popcorn machine has none. The spoon
+// comes in and is stirred inside "spoonLImit"; while it moves, "mixLayer" goes through the
+// spoon frames, and after the last one the mix is done.
 void BaseMakeLayer::showSpoon() {
-    if (!sceneNode("spoon")) return;
+    kt::Node* spoon = sceneNode("spoon");
+    if (!spoon || _spoonDrag) return;
+    auto* drag = MoveHideShade::create();
+    if (!drag) return;
+    drag->setMoveType(MoveInsideTargets);
+    drag->setCheckPoint(spoonCheckPoint);
+    if (kt::Node* limit = sceneNode("spoonLImit"))
+        drag->setTarget(LQRect::create(NodeHelper::getNodeRectInWorld(limit)));
+    drag->setEnabled(false);
+    spoon->addComponent(drag);
+    _spoonDrag = drag;
+    _stirTicks = 0;
+    _spoonFrame = 0;
+    _mixed = false;
+
+    // The mix sits in its own wrapper, which ripples as each frame comes.
+    if (kt::Node* mix = sceneNode("mixLayer"); mix && mix->getParent() && !_mixGrid) {
+        kt::Node* grid = kt::Node::create();
+        kt::Node* parent = mix->getParent();
+        grid->setName("mixGrid");
+        grid->setPosition(mix->getPosition());
+        parent->addChild(grid, mix->getLocalZOrder());
+        kt::RefPtr<kt::Node> held(mix);
+        mix->removeFromParent();
+        mix->setPosition({});
+        grid->addChild(mix);
+        _mixGrid = grid;
+    }
+
+    SoundPlayer::getInstance()->playEffect(kSpoonSound);
+    kt::RefPtr<MoveHideShade> heldDrag(drag);
+    ActionHelper::showBackOut(
+        spoon, spoon->getPosition(), ActionHelper::kShowFromRight,
+        [this, heldDrag, spoon] {
+            heldDrag->setEnabled(true);
+            _spoonLastSeen = spoon->getPosition();
+            schedule([this](float) { stirTick(); }, kStirTick, kStirKey);
+        },
+        0.8f);
+    spoon->setVisible(true);
+}
+
+// Time spent stirring, not the distance, brings the mix on: a child who stirs slowly still
+// gets there.
+void BaseMakeLayer::stirTick() {
+    kt::Node* spoon = sceneNode("spoon");
+    if (!spoon || _mixed) return;
+    const bool moved = spoon->getPosition().distance(_spoonLastSeen) > 2.0f;
+    _spoonLastSeen = spoon->getPosition();
+    if (!moved || ++_stirTicks < kStirTicksPerFrame) return;
+    _stirTicks = 0;
+    if (_spoonFrame < static_cast<int>(spoonFrameFiles.size())) {
+        if (studioLayer)
+            studioLayer->changeNode("mixLayer",
+                                    spoonFrameFiles[static_cast<std::size_t>(_spoonFrame)]);
+        ++_spoonFrame;
+        if (_mixGrid)
+            _mixGrid->runAction(kt::Sequence::create(kt::ScaleTo::create(0.15f, 1.04f, 0.96f),
+                                                     kt::ScaleTo::create(0.15f, 1.0f)));
+        if (_spoonFrame < static_cast<int>(spoonFrameFiles.size())) return;
+    }
+    _mixed = true;
+    unschedule(kStirKey);
+    if (_spoonDrag) _spoonDrag->setEnabled(false);
+    mixEnd(_spoonDrag.get(), nullptr);
 }
 
 void BaseMakeLayer::mixEnd(LQComponent*, OperateListner*) {

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
 #include "framework/BaseStepLayer.h"
+#include "framework/components/MoveHideShade.h"
 
 namespace kt {
 class ActionInterval;
@@ -49,6 +50,15 @@ public:
     int getFinishedPours() const { return _finishedPours; }
     int getPourOperations() const { return _pourOperations; }
     kt::Node* getGravityPrompt() const { return _gravityPrompt; }
+    // The stirring stage: under way, how many spoon frames it has shown, and done.
+    bool isStirring() const { return _spoonDrag != nullptr && !_mixed; }
+    int getSpoonFrame() const { return _spoonFrame; }
+    bool isMixed() const { return _mixed; }
+
+    // Seconds between two looks at the spoon, and how many looks with the spoon moving
+    // (stirring) bring on the next spoon frame.
+    static constexpr float kStirTick = 0.1f;
+    static constexpr int kStirTicksPerFrame = 5;
 
 protected:
     kt::Node* sceneNode(const std::string& name) const;
@@ -61,10 +71,18 @@ protected:
 private:
     void arrivedListener(DragFall* drag, LQComponent* component, OperateListner* listener);
     void runGravityHint(DragFall* drag);
+    void stirTick();
 
     kt::RefPtr<kt::ActionInterval> _mixAction;
     bool _movedToTarget = false;
     int _finishedPours = 0;
     int _pourOperations = 0;
     kt::Node* _gravityPrompt = nullptr;
+    // The stirring stage.
+    kt::RefPtr<MoveHideShade> _spoonDrag;
+    kt::Node* _mixGrid = nullptr;
+    kt::Vec2 _spoonLastSeen;
+    int _stirTicks = 0;
+    int _spoonFrame = 0;
+    bool _mixed = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
@@ -38,6 +39,7 @@ const char* const kLidSound = "sound/Open lid.mp3";
 const char* const kPoppingSound = "sound/pour_ice.mp3";
 const char* const kKernelPicture = "PNG/popcorn_make_2/corn1.png";
 const char* const kOilFallPicture = "PNG/popcorn_make_2/oil_fall.png";
+const char* const kSpentButtonPicture = "PNG/popcorn_make_2/btn_start_spent.png";
 const char* const kLineName = "TouchLineComonent";
 constexpr float kLidSnap = 50;
 
@@ -199,6 +201,9 @@ void PopcornMachineLayer::showThing(const std::string& name, float delay, int di
     kt::RefPtr<kt::Node> held(node);
     kt::RefPtr<DragFall> heldDrag(drag);
     ActionHelper::delayFunc(delay, this, [this, held, heldDrag, target, direction, pointTheWay] {
+        // In front of the container still leaving at the same depth, never through it.
+        if (kt::Node* parent = held->getParent())
+            parent->reorderChild(held.get(), held->getLocalZOrder());
         play(kRollInSound);
         ActionHelper::showRote(
             held.get(), target, static_cast<ActionHelper::ShowDirection>(direction),
@@ -226,6 +231,15 @@ void PopcornMachineLayer::startFall(LQComponent* component, OperateListner* list
     kt::RefPtr<DragFall> heldDrag(drag);
     auto endPour =
         kt::CallFunc::create([heldDrag] { heldDrag->dispatcherEvent(FallThingfallEnd); });
+    // The kettle's inside fills while the stream runs into it.
+    auto fillKettle = [this](const char* name, float after) {
+        kt::Node* inside = sceneNode(name);
+        if (!inside) return;
+        inside->setOpacity(0);
+        inside->setVisible(true);
+        inside->runAction(
+            kt::Sequence::create(kt::DelayTime::create(after), kt::FadeIn::create(2.0f)));
+    };
 
     if (container->getName() == "oil") {
         studioLayer->changeNode("oilInner", kOilFallPicture);
@@ -233,6 +247,7 @@ void PopcornMachineLayer::startFall(LQComponent* component, OperateListner* list
         if (kt::Node* inner = container->findChildByName("inner"))
             inner->runAction(kt::MoveTo::create(2.4f, {84.64f, 102.23f}));
         kt::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+        fillKettle("oilIn", 0.6f);
         kt::RefPtr<kt::Node> held(container);
         auto stopStream = kt::CallFunc::create([held] {
             if (auto* stream = dynamic_cast<kt::ParticleSystem*>(held->getChildByName("particle")))
@@ -258,6 +273,7 @@ void PopcornMachineLayer::startFall(LQComponent* component, OperateListner* list
             inner->runAction(kt::Spawn::create(
                 kt::Sequence::create(kt::MoveTo::create(2.4f, {8.97f, 167.2f}), kt::Hide::create()),
                 kt::RotateTo::create(2.4f, 34.21f)));
+        fillKettle("cornIn", 0.6f);
         container->runAction(kt::Sequence::create(kt::DelayTime::create(3.0f), endPour));
     }
 }
@@ -325,6 +341,9 @@ void PopcornMachineLayer::startMachine() {
     stopPrompt();
     if (auto* button = dynamic_cast<kt::ui::Widget*>(sceneNode("btn")))
         button->setTouchEnabled(false);
+    // Pressed in and unlit: the machine is running, there is nothing more to press.
+    if (auto* button = dynamic_cast<kt::ui::Button*>(sceneNode("btn")))
+        button->loadTextures(kSpentButtonPicture, kSpentButtonPicture, kSpentButtonPicture);
 
     kt::Node* bowl = sceneNode("bowl");
     kt::Node* pot0 = sceneNode("pot0");

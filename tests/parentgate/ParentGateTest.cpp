@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "../shell/GameFixture.h"
-#include "engine/platform/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/ParentGate.h"
 #include "framework/platform/PlatformObject.h"
 #include "framework/platform/SystemFunctionManager.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "PlatformFixture.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListenerAcceleration.h"
 #include "engine/input/EventListenerKeyboard.h"
-#include "engine/platform/Trace.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/LayerColor.h"
 

@@ -1,13 +1,12 @@
 // Reading scene files into node trees: properties, children, sounds, and what happens to
 // files and nodes that are broken.
-#include "SceneFileFixture.h"
+#include <cstring>
 
+#include "SceneFileFixture.h"
 #include "engine/scene/Node.h"
 #include "engine/scenefile/ActionTimeline.h"
 #include "engine/scenefile/AudioComponent.h"
 #include "engine/scenefile/SceneReader.h"
-
-#include <cstring>
 
 using kt::SceneReader;
 
@@ -121,7 +120,35 @@ TEST_F(SceneReaderTest, AFileThatCannotBeReadLogsOneLineAndGivesNothing) {
         logLines.clear();
         EXPECT_EQ(SceneReader::createTimeline("broken.csb"), nullptr);
         EXPECT_EQ(logLines.size(), 1u);
+        logLines.clear();
+        const kt::SceneFile both = SceneReader::read("broken.csb");
+        EXPECT_EQ(both.root, nullptr);
+        EXPECT_EQ(both.timeline, nullptr);
+        EXPECT_EQ(logLines.size(), 1u);
     }
+}
+
+// One read gives the tree and the timeline that runs on it; what is wrong in either part is
+// said once.
+TEST_F(SceneReaderTest, OneReadGivesTheTreeAndItsTimeline) {
+    write("both.csb", sceneWith(R"(
+      {"type": "Node", "name": "box",
+       "timeline": {"position": [{"frame": 0, "value": [0, 0]},
+                                 {"frame": 10, "value": [100, 0], "ease": "wobbly"}]}},
+      {"type": "NoSuchType", "name": "odd"})",
+                                R"([{"name": "in", "start": 0, "end": 10}])"));
+    const kt::SceneFile file = SceneReader::read("both.csb");
+    ASSERT_NE(file.root, nullptr);
+    ASSERT_NE(file.timeline, nullptr);
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[0].find("NoSuchType"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[1].find("wobbly"), std::string::npos) << logLines[1];
+
+    scene->addChild(file.root);
+    file.root->runAction(file.timeline);
+    file.timeline->play("in", false);
+    for (int i = 0; i < 10; ++i) director->step(kDt);
+    EXPECT_NEAR(file.root->getChildByName("box")->getPositionX(), 100, 0.5);
 }
 
 TEST_F(SceneReaderTest, ABadNodeOrValueIsBuiltAsFarAsItCanWithOneLineEach) {

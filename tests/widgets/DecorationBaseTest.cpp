@@ -90,7 +90,6 @@ protected:
             count += request.path == BaseDecorationLayer::kClickSound;
         return count;
     }
-    kt::Harness& harness() const { return app->getHarness(); }
 
     TestDecoration* layer = nullptr;
     std::vector<std::string> journal;

@@ -20,10 +20,12 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ScreenTest.h"
 
 // The real app, headless, showing one empty scene that a test fills; fingers go through the
-// harness and the real dispatcher, time through the stepped clock.
-class WidgetFixture : public ::testing::Test {
+// harness and the real dispatcher, time through the stepped clock. Built on the one base of
+// the app's tests, so the process-wide state is put back after each test.
+class WidgetFixture : public AppTest {
 protected:
     class OneScene : public kt::ApplicationDelegate {
     public:
@@ -38,28 +40,22 @@ protected:
     };
 
     void SetUp() override {
-        kt::LaunchOptions options;
-        options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
         // The built assets (dialogs, sounds), after a folder of this test's own scenes.
         folder = std::filesystem::temp_directory_path() /
                  ("widget-scenes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         kt::FileUtils::getInstance()->setSearchPaths(
             {folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
-        harness().stepFrame();
+        kt::LaunchOptions options;
+        options.headless = true;
+        launch(delegate, options);
         scene = delegate.scene;
     }
     void TearDown() override {
-        std::filesystem::remove_all(folder);
         kt::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-        app->shutdown();
-        app.reset();
-        kt::Director::getInstance()->reset();
+        AppTest::TearDown();
+        std::filesystem::remove_all(folder);
     }
-
-    kt::Harness& harness() { return app->getHarness(); }
 
     // A flat picture of that size in the texture cache under `key`, so sprites and adapters
     // can load it by name.
@@ -84,6 +80,5 @@ protected:
 
     std::filesystem::path folder;
     OneScene delegate;
-    std::unique_ptr<kt::Application> app;
     kt::Scene* scene = nullptr;
 };

@@ -9,6 +9,7 @@ the built tree.
 
   check_scene.py SCENE.json OUT.csb
   check_scene.py --check SCENE.json ...
+  check_scene.py --tables      (the node types, tracks and eases it knows, as JSON)
 """
 
 import json
@@ -243,6 +244,11 @@ class SceneChecker:
 
 
 def main():
+    if sys.argv[1:] == ["--tables"]:
+        # The reader's tests compare these with what the reader knows.
+        print(json.dumps({"nodeTypes": sorted(TYPES), "tracks": sorted(TRACKS),
+                          "eases": sorted(EASES)}))
+        return
     if len(sys.argv) >= 3 and sys.argv[1] == "--check":
         for path in sys.argv[2:]:
             SceneChecker(path).check(load_json(path))
