@@ -25,13 +25,6 @@ bool SodaRobot::playRound() {
     SodaAddCreamDriver cream(harness(), seed / SodaChooseDriver::kMachines);
     if (!cream.waitForScreen(SodaAddCreamDriver::kScreen, 15) || !cream.play(takeShot))
         return false;
-    // The decoration step follows; until the game has it, the cream step stays on show.
-    harness().waitFor(
-        [&] {
-            return shell.currentScreen() != SodaAddCreamDriver::kScreen ||
-                   !harness().getTraceFacts("log SodaAddCreamLayer: no screen").empty();
-        },
-        4.0);
     shot();
     return true;
 }

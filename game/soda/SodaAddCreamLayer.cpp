@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -23,6 +22,7 @@
 #include "framework/widgets/ShadeMaskSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/particleLayer.h"
+#include "game/soda/SodaDecorationLayer.h"
 
 namespace {
 
@@ -211,13 +211,9 @@ void SodaAddCreamLayer::touchEnd(kt::ui::Widget* widget) {
 }
 
 void SodaAddCreamLayer::goToDecoration() {
-    BaseStepLayer* next = createStepByName(kNextScreen);
-    if (!next) {
-        kt::log(std::string("SodaAddCreamLayer: no screen ") + kNextScreen + " to go on to");
-        return;
-    }
+    BaseStepLayer* next = SodaDecorationLayer::create();
     kt::Scene* scene = kt::Scene::create();
-    if (!scene) return;
+    if (!next || !scene) return;
     if (studioLayer) studioLayer->setIsChange(true);
     scene->addChild(next);
     kt::Director::getInstance()->replaceScene(

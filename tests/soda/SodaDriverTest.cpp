@@ -43,12 +43,12 @@ class SodaAddCreamDriverTest : public SodaScreenTest<SodaAddCreamLayer> {};
 
 TEST_F(SodaAddCreamDriverTest, BuildsTheCreamAndPressesNext) {
     labels.clear();
+    kt::RefPtr<SodaAddCreamLayer> played(screen);  // the decoration step replaces it
     EXPECT_TRUE(SodaAddCreamDriver(harness(), 2).play(record));
-    EXPECT_EQ(screen->getCompletions(), 1);
+    EXPECT_EQ(played->getCompletions(), 1);
     EXPECT_EQ(SodaFoodData::getIcecreamIndex(), 2);
     EXPECT_EQ(labels, (std::vector<std::string>{"shelf", "cream", "done"}));
-    harness().step(0.2);
-    EXPECT_TRUE(logged("SodaAddCreamLayer: no screen SodaDecorationLayer to go on to"));
+    EXPECT_EQ(SodaAddCreamDriver(harness()).currentScreen(), "SodaDecorationLayer");
 }
 
 class SodaRobotTest : public GameTest {};
@@ -61,9 +61,10 @@ TEST_F(SodaRobotTest, MakesASodaFromLaunchWithTheSeedsFlavour) {
     ASSERT_NE(robot, nullptr);
     EXPECT_TRUE(robot->play(harness(), shots.string()));
 
-    const std::vector<std::string> expected{"screen LoadingLayer",  "screen HomeLayer",
-                                            "screen ChooseLayer",   "screen SodaChooseLayer",
-                                            "screen SodaFallLayer", "screen SodaAddCreamLayer"};
+    const std::vector<std::string> expected{"screen LoadingLayer",       "screen HomeLayer",
+                                            "screen ChooseLayer",        "screen SodaChooseLayer",
+                                            "screen SodaFallLayer",      "screen SodaAddCreamLayer",
+                                            "screen SodaDecorationLayer"};
     EXPECT_EQ(harness().getTraceFacts("screen "), expected);
     EXPECT_EQ(SodaFoodData::getFlavor(), SodaFoodData::getAllFlavor()[seed % 12]);
 
