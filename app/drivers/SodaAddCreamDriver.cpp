@@ -97,6 +97,5 @@ bool SodaAddCreamDriver::play(const Moment& moment) {
     if (!waitUntilStill(kNext, 3)) return fail("the next button did not come in");
     harness().step(0.8);
     mark(moment, "done");
-    return (tapNode(kNext) && waitForScreen(kNextScreen, 4)) ||
-           fail("the decoration step did not follow the cream");
+    return tapNode(kNext);
 }

@@ -23,7 +23,6 @@ public:
     static constexpr const char* kTool = "tool";
     static constexpr const char* kCream = "creamContainer";
     static constexpr const char* kNext = "btn_next";
-    static constexpr const char* kNextScreen = "SodaDecorationLayer";
 
     Zub::MyScollView* shelf() const;
     std::size_t kinds() const;
@@ -34,8 +33,8 @@ public:
     // Holds the dispenser over the glass, swaying a little, until the cream is complete;
     // marks "cream" part way.
     bool buildCream(const Moment& moment = {});
-    // The whole step: a kind, the cream built, the next button pressed and the decoration
-    // step on its way; marks "shelf", "cream" and "done".
+    // The whole step: a kind, the cream built, the next button pressed; marks "shelf",
+    // "cream" and "done".
     bool play(const Moment& moment = {});
 
 private:

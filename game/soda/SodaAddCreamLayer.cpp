@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -22,7 +23,6 @@
 #include "framework/widgets/ShadeMaskSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/particleLayer.h"
-#include "game/soda/SodaDecorationLayer.h"
 
 namespace {
 
@@ -211,9 +211,13 @@ void SodaAddCreamLayer::touchEnd(kt::ui::Widget* widget) {
 }
 
 void SodaAddCreamLayer::goToDecoration() {
-    BaseStepLayer* next = SodaDecorationLayer::create();
+    BaseStepLayer* next = createStepByName(kNextScreen);
+    if (!next) {
+        kt::log(std::string("SodaAddCreamLayer: no screen ") + kNextScreen + " to go on to");
+        return;
+    }
     kt::Scene* scene = kt::Scene::create();
-    if (!next || !scene) return;
+    if (!scene) return;
     if (studioLayer) studioLayer->setIsChange(true);
     scene->addChild(next);
     kt::Director::getInstance()->replaceScene(

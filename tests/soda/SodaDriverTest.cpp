@@ -43,12 +43,13 @@ class SodaAddCreamDriverTest : public SodaScreenTest<SodaAddCreamLayer> {};
 
 TEST_F(SodaAddCreamDriverTest, BuildsTheCreamAndPressesNext) {
     labels.clear();
-    kt::RefPtr<SodaAddCreamLayer> played(screen);  // the decoration step replaces it
     EXPECT_TRUE(SodaAddCreamDriver(harness(), 2).play(record));
-    EXPECT_EQ(played->getCompletions(), 1);
+    EXPECT_EQ(screen->getCompletions(), 1);
     EXPECT_EQ(SodaFoodData::getIcecreamIndex(), 2);
     EXPECT_EQ(labels, (std::vector<std::string>{"shelf", "cream", "done"}));
-    EXPECT_EQ(SodaAddCreamDriver(harness()).currentScreen(), "SodaDecorationLayer");
+    // Next opens the decoration step under a white fade.
+    EXPECT_TRUE(harness().waitFor(
+        [&] { return !harness().getTraceFacts("screen SodaDecorationLayer").empty(); }, 2.0));
 }
 
 class SodaRobotTest : public GameTest {};
@@ -72,8 +73,10 @@ TEST_F(SodaRobotTest, MakesASodaFromLaunchWithTheSeedsFlavour) {
     for (const auto& entry : fs::directory_iterator(shots))
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
-    for (const char* ending : {"-SodaChooseLayer-chosen.png", "-SodaFallLayer-pouring.png",
-                               "-SodaFallLayer-ice.png", "-SodaAddCreamLayer-done.png"})
+    for (const char* ending :
+         {"-SodaChooseLayer-chosen.png", "-SodaFallLayer-pouring.png", "-SodaFallLayer-ice.png",
+          "-SodaAddCreamLayer-done.png", "-SodaDecorationLayer-lid.png",
+          "-SodaDecorationLayer-decorated.png"})
         EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& name) {
             return name.find(ending) != std::string::npos;
         })) << ending;
