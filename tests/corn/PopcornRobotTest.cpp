@@ -1,6 +1,7 @@
 // The robot player on the real game, from launch: the same run as
 // `vantorel --headless --autoplay popcorn --shots DIR --trace`.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,10 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
-    const fs::path shots = fs::path(::testing::TempDir()) / "popcorn-robot-shots";
+    const fs::path shots =
+        fs::path(::testing::TempDir()) / ("popcorn-robot-shots-" + std::to_string(::getpid()));
     fs::remove_all(shots);
     // The snapshot of the decorated box goes to a folder of the test's own.
-    const fs::path writable = fs::path(::testing::TempDir()) / "popcorn-robot-data";
+    const fs::path writable =
+        fs::path(::testing::TempDir()) / ("popcorn-robot-data-" + std::to_string(::getpid()));
     fs::remove_all(writable);
     ::setenv("GAME_WRITABLE_DIR", writable.c_str(), 1);
     registerRobotPlayers();
@@ -78,6 +81,7 @@ TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     kt::Director::getInstance()->reset();
     ::unsetenv("GAME_WRITABLE_DIR");
     fs::remove_all(writable);
+    fs::remove_all(shots);
 }
 
 }  // namespace
