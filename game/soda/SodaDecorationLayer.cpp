@@ -160,7 +160,10 @@ void SodaDecorationLayer::setTouches(bool on) {
 void SodaDecorationLayer::onEnterTransitionDidFinish() {
     BaseDecorationLayer::onEnterTransitionDidFinish();
     EventMotionCotrol::setMultTouch(true);
-    if (kt::Node* bar = sceneNode("ScrollView")) categoryBar.setContainer(bar);
+    // Listening twice would flip every tapped box twice, so a screen that comes back keeps
+    // the bar it has.
+    if (kt::Node* bar = sceneNode("ScrollView"); bar && !categoryBar.getContainer())
+        categoryBar.setContainer(bar);
     if (!firstEntry) {
         if (kt::Node* ui = sceneNode("uiLayer")) ui->setVisible(true);
         return;
