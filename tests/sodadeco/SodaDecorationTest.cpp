@@ -233,9 +233,18 @@ TEST_F(SodaDecorationSteps, SprinklesAreTappedOnFromOneToolThatTheRemoveIconTake
     EXPECT_EQ(tool->getColumnTops().size(),
               static_cast<std::size_t>(screen->getDecorationLayer()->getContentSize().width));
 
+    // From high above the ice cream every sprinkle falls onto the top of the shape below it.
     driver().tapOverCream({0, 150});
     harness().step(1.0);
     EXPECT_FALSE(tool->getChildren().empty());
+    for (kt::Node* sprinkle : tool->getChildren()) {
+        const auto column = static_cast<std::size_t>(sprinkle->getPositionX());
+        ASSERT_LT(column, tool->getColumnTops().size());
+        const int top = tool->getColumnTops()[column];
+        EXPECT_GT(top, 0) << "a sprinkle over an empty column at " << column;
+        EXPECT_LE(sprinkle->getPositionY(), static_cast<float>(top));
+        EXPECT_GE(sprinkle->getPositionY(), static_cast<float>(top - 119));
+    }
     EXPECT_EQ(effects("sound/general/decoration_sprinkle.mp3"), 1);
     EXPECT_FALSE(ScreenDriver::isVisible(node("down")));  // the prompt goes at the first tap
 
