@@ -372,9 +372,9 @@ void SodaDecorationLayer::stopPrompt() {
 }
 
 void SodaDecorationLayer::addParicle(const kt::Vec2& worldPoint) {
+    // The sparkle keeps its file's own blend: drawn (1 - alpha, 1 - alpha) its bright stars
+    // show as dark holes over the light counter.
     if (kt::ParticleSystem* sparkle = kt::ParticleSystem::create(kSparkleFile)) {
-        sparkle->setBlendFunc(
-            {kt::BlendFactor::ONE_MINUS_SRC_ALPHA, kt::BlendFactor::ONE_MINUS_SRC_ALPHA});
         sparkle->setAutoRemoveOnFinish(true);
         sparkle->setPosition(convertToNodeSpace(worldPoint));
         addChild(sparkle, 30);
