@@ -31,6 +31,7 @@
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/SodaAddCreamDriver.h"
 #include "app/drivers/SodaChooseDriver.h"
+#include "app/drivers/SodaDecorationDriver.h"
 #include "app/drivers/SodaFallDriver.h"
 #include "app/drivers/StripCornDriver.h"
 #include "bench/BenchReport.h"
@@ -247,7 +248,8 @@ bool benchSodaScreens(int width, int height) {
     // The soda steps: one line a screen.
     if (!playScreen<SodaChooseDriver>(harness, measure) ||
         !playScreen<SodaFallDriver>(harness, measure) ||
-        !playScreen<SodaAddCreamDriver>(harness, measure))
+        !playScreen<SodaAddCreamDriver>(harness, measure) ||
+        !playScreen<SodaDecorationDriver>(harness, measure))
         return fail("a soda step did not play through (see the log)");
     return true;
 }
