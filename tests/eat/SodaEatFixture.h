@@ -58,7 +58,8 @@ protected:
         ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
         ::setenv("GAME_PARENT_GATE", "off", 1);
         AblumLayer::mailTitle = "Vantorel";
-        SodaFoodData::setFlavor("grape");
+        // A flavour the game has no pictures for stands for pictures that cannot be loaded.
+        SodaFoodData::setFlavor(withSoda ? "grape" : "nosuch");
         if (withSoda) writeSoda();
         writeSnapshot();
         delegate.pictures = (folder / "studio").string() + "/";

@@ -96,7 +96,7 @@ TEST_F(SodaEatTest, EatAgainIsAFreshFullCup) {
 TEST_F(SodaEatWithoutSodaTest, ASodaThatCannotBeShownCountsAsDrunk) {
     ASSERT_TRUE(driver().waitForEnd());
     EXPECT_TRUE(
-        logged("SodaEatLayer: the soda for grape cannot be shown; the drink counts as finished"));
+        logged("SodaEatLayer: the soda for nosuch cannot be shown; the drink counts as finished"));
     EXPECT_TRUE(endButtonsShown());
     EXPECT_TRUE(screen->isEnded());
 }
