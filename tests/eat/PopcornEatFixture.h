@@ -145,6 +145,12 @@ protected:
     void report(float fraction) { screen->getChecker()->onPercent(fraction); }
 
     int mails = 0;
+    // EAT_SHOTS=folder keeps a picture of each marked moment.
+    void shot(const std::string& name) {
+        if (const char* shots = std::getenv("EAT_SHOTS"))
+            harness().screenshot(std::string(shots) + "/" + name + ".png");
+    }
+
     bool withSnapshot = true;
     bool withDrink = false;
     Delegate delegate;

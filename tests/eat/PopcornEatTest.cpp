@@ -189,7 +189,10 @@ TEST_F(PopcornEatWithoutSnapshotTest, MissingPopcornCountsAsEatenSoTheRoundCanEn
 
 TEST_F(PopcornEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAPhoto) {
     int shots = 0;
-    EXPECT_TRUE(driver().play([&](const std::string&, const auto&) { ++shots; }));
+    EXPECT_TRUE(driver().play([&](const std::string& label, const auto&) {
+        ++shots;
+        shot("popcorn-" + label);
+    }));
     EXPECT_TRUE(driver().waitForScreen("ChooseLayer", 3));
     EXPECT_EQ(shots, 4);
     int photos = 0;

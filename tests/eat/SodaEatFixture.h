@@ -108,6 +108,12 @@ protected:
         return ScreenDriver::isShown(node("btn_next")) && ScreenDriver::isShown(node("eat_again"));
     }
 
+    // EAT_SHOTS=folder keeps a picture of each marked moment.
+    void shot(const std::string& name) {
+        if (const char* shots = std::getenv("EAT_SHOTS"))
+            harness().screenshot(std::string(shots) + "/" + name + ".png");
+    }
+
     bool withSoda = true;
     int mails = 0;
     Delegate delegate;

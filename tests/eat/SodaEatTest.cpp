@@ -126,7 +126,10 @@ TEST_F(SodaEatTest, NextGoesBackToTheFoodChoice) {
 
 TEST_F(SodaEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAnUnmaskedPhoto) {
     int shots = 0;
-    EXPECT_TRUE(driver().play([&](const std::string&, const auto&) { ++shots; }));
+    EXPECT_TRUE(driver().play([&](const std::string& label, const auto&) {
+        ++shots;
+        shot("soda-" + label);
+    }));
     EXPECT_TRUE(driver().waitForScreen("ChooseLayer", 3));
     EXPECT_EQ(shots, 4);
     int photos = 0;
