@@ -22,8 +22,8 @@ public:
     bool share();
     // Closes the pop-up and waits until it has gone.
     bool close();
-    // Save, share, close; marks "photo" once the pop-up is in.
-    bool play(const Moment& moment = {});
+    // Save, share (unless `share` is false), close; marks "photo" once the pop-up is in.
+    bool play(const Moment& moment = {}, bool withShare = true);
 
 private:
     bool answerGate();

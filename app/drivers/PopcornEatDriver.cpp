@@ -116,15 +116,19 @@ bool PopcornEatDriver::waitForEnd() const {
     return true;
 }
 
-bool PopcornEatDriver::takePhoto(const Moment& moment) {
+bool PopcornEatDriver::takePhoto(const Moment& moment, bool share) {
     if (!waitUntilShown(kCamera, 2) || !tapNode(kCamera)) return false;
     AlbumDriver album(harness());
-    return album.play(moment);
+    return album.play(moment, share);
 }
 
 bool PopcornEatDriver::play(const Moment& moment) {
     if (!waitForBox()) return false;
     mark(moment, "box");
+    // The drink lands just after the box.
+    if (isShown(findNode(kCup)) && !waitUntilStill(kCup, 3)) return false;
+    // A photo of the food as it was made, before a bite is taken.
+    if (!takePhoto(moment, false)) return false;
     // The drink comes half a second after the box sets off; it has landed with the box.
     if (!eatPopcorn() || !drink()) return false;
     mark(moment, "eaten");

@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "game/popcorn/PopcornEatLayer.h"
 
 namespace {
 
@@ -259,8 +260,12 @@ TEST_F(DecorationTest, TheSnapshotHoldsTheBoxWithRoomAllRound) {
     EXPECT_TRUE(screen->wroteSnapshot());
     const std::string file = (writable / "fileImage.png").string();
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_FALSE(
-        harness().getTraceFacts("log PopcornDecorationLayer: no screen PopcornEatLayer").empty());
+    ASSERT_TRUE(harness().waitFor(
+        [&] {
+            return harness().getRunningScene()->getChildrenCount() &&
+                   dynamic_cast<PopcornEatLayer*>(harness().getRunningScene()->getChildren()[0]);
+        },
+        2.0));
 
     const kt::Image image = kt::loadImageFile(file);
     const kt::Size size = screen->getEatContainer()->getContentSize();
@@ -350,7 +355,9 @@ TEST_F(DecorationTest, TheDriverPlaysTheStepThrough) {
     ASSERT_NE(star, nullptr);
     EXPECT_GT(std::abs(star->getRotation()), 10.0f);
     EXPECT_GT(star->getScale(), 1.1f);
-    EXPECT_TRUE(logged("PopcornDecorationLayer: no screen PopcornEatLayer to go on to"));
+    // The eating step goes on top of this one.
+    EXPECT_TRUE(ScreenDriver(harness()).waitForScreen("PopcornEatLayer", 3));
+    EXPECT_EQ(kt::Director::getInstance()->getSceneCount(), 2u);
     EXPECT_EQ(harness().getTraceFacts("robot: fileImage.png").back(),
               "robot: fileImage.png written");
 }
