@@ -90,9 +90,9 @@ bool AlbumDriver::close() {
     return fail("the photo pop-up did not close");
 }
 
-bool AlbumDriver::play(const Moment& moment, bool withShare) {
+bool AlbumDriver::play(const Moment& moment, bool withShare, const std::string& label) {
     if (!waitForPopUp()) return false;
-    mark(moment, "photo");
+    mark(moment, label);
     if (!save()) return false;
     if (withShare && !share()) return false;
     return close();

@@ -119,7 +119,8 @@ bool PopcornEatDriver::waitForEnd() const {
 bool PopcornEatDriver::takePhoto(const Moment& moment, bool share) {
     if (!waitUntilShown(kCamera, 2) || !tapNode(kCamera)) return false;
     AlbumDriver album(harness());
-    return album.play(moment, share);
+    // The photo of the food as made, and the one when it is finished.
+    return album.play(moment, share, share ? "photo" : "photo_made");
 }
 
 bool PopcornEatDriver::play(const Moment& moment) {

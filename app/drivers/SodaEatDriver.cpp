@@ -48,7 +48,8 @@ bool SodaEatDriver::waitForEnd() const {
 bool SodaEatDriver::takePhoto(const Moment& moment, bool share) {
     if (!waitUntilShown(kCamera, 2) || !tapNode(kCamera)) return false;
     AlbumDriver album(harness());
-    return album.play(moment, share);
+    // The photo of the food as made, and the one when it is finished.
+    return album.play(moment, share, share ? "photo" : "photo_made");
 }
 
 bool SodaEatDriver::play(const Moment& moment) {
