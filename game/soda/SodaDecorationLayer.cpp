@@ -29,6 +29,7 @@
 #include "framework/widgets/MultiSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/decoration/AddSprinkle.h"
+#include "game/soda/SodaEatLayer.h"
 
 DYN_IMPLEMENT_CLASS(SodaDecorationLayer)
 
@@ -519,16 +520,12 @@ void SodaDecorationLayer::saveSnapshot() {
     if (!picture->saveToFile(path)) kt::log("SodaDecorationLayer: could not write " + path);
 }
 
-// The eating step, under a white fade, when the build has it.
+// The eating step, under a white fade.
 void SodaDecorationLayer::goToEating() {
-    BaseStepLayer* next = createStepByName(kNextScreen);
-    if (!next) {
-        kt::log("SodaDecorationLayer: no screen " + std::string(kNextScreen) + " to go on to");
-        return;
-    }
+    SodaEatLayer* next = SodaEatLayer::create();
     auto* director = kt::Director::getInstance();
     kt::Scene* scene = kt::Scene::create();
-    if (!scene) return;
+    if (!next || !scene) return;
     scene->addChild(next);
     director->popToRootScene();
     director->replaceScene(kt::TransitionFade::create(0.8f, scene, kt::Color3B::white()));

@@ -98,8 +98,8 @@ TEST_F(SodaDecorationSteps, TheDriverPlaysTheWholeStepAndWritesTheSnapshot) {
     EXPECT_EQ(snapshot.width(), static_cast<int>(layer.width) + 150);
     EXPECT_EQ(snapshot.height(), static_cast<int>(layer.height));
     EXPECT_FALSE(screen->isFirstEntry());
-    // Until the eating step is built, the step stays with one line naming it.
-    EXPECT_TRUE(logged("SodaDecorationLayer: no screen SodaEatLayer to go on to"));
+    // The eating step follows.
+    EXPECT_TRUE(ScreenDriver(harness()).waitForScreen("SodaEatLayer", 3));
     if (shots)
         std::filesystem::copy_file(snapshotPath(), std::string(shots) + "/fileImage.png",
                                    std::filesystem::copy_options::overwrite_existing);
