@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
+#include "framework/MuteIcon.h"
 #include "framework/SoundPlayer.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/STSystemFunction.h"
@@ -51,6 +52,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     kt::Director::getInstance()->stopAnimation();
     kt::AudioEngine::getInstance().enterBackground();
+}
+
+void AppDelegate::applicationMuteChanged(bool muted) {
+    MuteIcon::show(muted);
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -26,6 +26,7 @@
 #include "app/AppDelegate.h"
 #include "app/drivers/MachineDriver.h"
 #include "app/drivers/PlayScreen.h"
+#include "app/drivers/PopcornDecorationDriver.h"
 #include "app/drivers/ScoopDriver.h"
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/SodaAddCreamDriver.h"
@@ -224,7 +225,8 @@ bool benchScreens(int width, int height) {
         return fail("the popcorn steps were not reached (see the log)");
     // The popcorn steps: one line a screen.
     if (!playScreen<StripCornDriver>(harness, measure) ||
-        !playScreen<MachineDriver>(harness, measure) || !playScreen<ScoopDriver>(harness, measure))
+        !playScreen<MachineDriver>(harness, measure) || !playScreen<ScoopDriver>(harness, measure) ||
+        !playScreen<PopcornDecorationDriver>(harness, measure))
         return fail("a popcorn step did not play through (see the log)");
     return true;
 }

@@ -12,14 +12,15 @@
 #include "engine/ui/Text.h"
 #include "framework/KeyBackEvent.h"
 #include "framework/MyDialog.h"
-
-std::string ParentGate::gatePath = "popLayer/pop_gate.csb";
-std::string ParentGate::questionName = "gate_Text";
-std::string ParentGate::answerName = "gate_answer";
-std::string ParentGate::keyPrefix = "gate_key_";
-std::string ParentGate::cannotOpenText = "Oops! That can't be opened right now.";
+#include "framework/ProcessState.h"
 
 namespace {
+
+const char* const kGatePath = "popLayer/pop_gate.csb";
+const char* const kQuestionName = "gate_Text";
+const char* const kAnswerName = "gate_answer";
+const char* const kKeyPrefix = "gate_key_";
+const char* const kCannotOpenText = "Oops! That can't be opened right now.";
 
 const char* const kNumberWords[] = {"zero", "one", "two",   "three", "four",
                                     "five", "six", "seven", "eight", "nine"};
@@ -30,6 +31,20 @@ kt::Scene* sceneFor(kt::Node* parent) {
 }
 
 }  // namespace
+
+std::string ParentGate::gatePath = kGatePath;
+std::string ParentGate::questionName = kQuestionName;
+std::string ParentGate::answerName = kAnswerName;
+std::string ParentGate::keyPrefix = kKeyPrefix;
+std::string ParentGate::cannotOpenText = kCannotOpenText;
+
+void resetParentGateNames() {
+    ParentGate::gatePath = kGatePath;
+    ParentGate::questionName = kQuestionName;
+    ParentGate::answerName = kAnswerName;
+    ParentGate::keyPrefix = kKeyPrefix;
+    ParentGate::cannotOpenText = kCannotOpenText;
+}
 
 bool ParentGate::isEnabled() {
     if (const char* setting = std::getenv("GAME_PARENT_GATE");

@@ -12,6 +12,7 @@ void resetFrameworkState() {
     KeyBackEvent::onBackFalag = false;
     resetDialogNames();
     resetStudioLayerDefaults();
+    resetParentGateNames();
     AblumLayer::mailTitle.clear();
     AblumLayer::mailcontent.clear();
     RuntimePermissionManager::getInstance()->onPermissionGrantedResult = nullptr;

@@ -9,3 +9,4 @@ void resetFrameworkState();
 // The pieces, each defined beside the state it restores.
 void resetDialogNames();          // framework/MyDialog.cpp
 void resetStudioLayerDefaults();  // framework/StudioLayer.cpp
+void resetParentGateNames();      // framework/ParentGate.cpp

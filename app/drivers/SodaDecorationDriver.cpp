@@ -2,18 +2,18 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Harness.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/CheckBox.h"
 #include "framework/NodeHelper.h"
-#include "framework/components/TouchMoveComponent.h"
+#include "framework/widgets/CheckBoxListView.h"
 #include "framework/widgets/EventSprite.h"
+#include "framework/widgets/MultiSprite.h"
 #include "framework/widgets/MyScollView.h"
-#include "game/soda/SodaDecorationLayer.h"
 
 namespace {
 
@@ -21,124 +21,127 @@ bool touchesOn() {
     return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
 }
 
-bool shown(const kt::Node* node) {
-    for (const kt::Node* at = node; at; at = at->getParent())
-        if (!at->isVisible()) return false;
-    return node != nullptr;
-}
-
-bool still(const kt::Node* node) {
-    return node && node->getNumberOfRunningActions() == 0;
-}
-
-}  // namespace
-
-SodaDecorationLayer* SodaDecorationDriver::screen() const {
-    kt::Scene* scene = _harness.getRunningScene();
-    if (!scene) return nullptr;
-    for (kt::Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<SodaDecorationLayer*>(child)) return layer;
-    return nullptr;
-}
-
-bool SodaDecorationDriver::fail(const std::string& why) const {
-    kt::log("robot: soda decoration: " + why);
-    return false;
-}
-
-kt::Vec2 SodaDecorationDriver::worldCentre(const kt::Node* node) const {
+kt::Vec2 worldCentre(const kt::Node* node) {
     return node->convertToWorldSpace(
         {node->getContentSize().width / 2, node->getContentSize().height / 2});
 }
 
+bool grown(const kt::Node* box) {
+    return box && ScreenDriver::isShown(box) && box->getScale() > 0.95f &&
+           ScreenDriver::isStill(box);
+}
+
+}  // namespace
+
+// --- Reading the screen -------------------------------------------------------------------
+
+Zub::MyScollView* SodaDecorationDriver::itemList() const {
+    kt::Node* strip = findNode(kStrip);
+    if (!strip) return nullptr;
+    for (kt::Node* child : strip->getChildren())
+        if (auto* list = dynamic_cast<Zub::MyScollView*>(child)) return list;
+    return nullptr;
+}
+
+std::string SodaDecorationDriver::selectedCategory() const {
+    for (kt::Node* box : CheckBoxListView::boxesOf(findNode(kBar)))
+        if (auto* check = dynamic_cast<kt::ui::CheckBox*>(box); check && check->isSelected())
+            return check->getName();
+    return {};
+}
+
+bool SodaDecorationDriver::isLidPlaced() const {
+    return isVisible(findNode(kLidPlaced));
+}
+
+std::vector<kt::Node*> SodaDecorationDriver::decorations(const std::string& category) const {
+    std::vector<kt::Node*> found;
+    NodeHelper::visitAllNode(harness().getRunningScene(), [&](kt::Node* node) {
+        if (node->getName() == category + "dec") found.push_back(node);
+    });
+    return found;
+}
+
 kt::Vec2 SodaDecorationDriver::creamCentre() const {
-    kt::Node* cream = _harness.findNode("creamInCup");
-    if (cream) return worldCentre(cream);
-    kt::Node* container = _harness.findNode("creamContainer");
-    return container ? worldCentre(container) : kt::Vec2{320, 700};
+    if (kt::Node* cream = findNode(kCream)) return worldCentre(cream);
+    // Without its picture the ice cream still has its place.
+    kt::Node* place = findNode(kCreamPlace);
+    return place ? worldCentre(place) : kt::Vec2{320, 700};
 }
 
 // --- Waiting ------------------------------------------------------------------------------
 
-bool SodaDecorationDriver::waitForFirstStage(double timeoutSeconds) {
-    const bool ready = _harness.waitFor(
+bool SodaDecorationDriver::waitForFirstStage(double timeoutSeconds) const {
+    const bool ready = harness().waitFor(
         [this] {
-            kt::Node* next = _harness.findNode("btn_next");
-            kt::Node* box = _harness.findNode("cup");
-            kt::Node* cup = _harness.findNode("cupDown");
-            return screen() && touchesOn() && shown(next) && still(next) && box &&
-                   box->getScale() > 0.95f && still(box) && still(cup);
+            kt::Node* next = findNode(kNext);
+            return touchesOn() && isShown(next) && isStill(next) &&
+                   grown(findNode(kCategories[0])) && isStill(findNode(kCup));
         },
         timeoutSeconds);
-    return ready || fail("the first stage did not come in");
+    return ready || fail("the soda decoration's first stage did not come in");
 }
 
-bool SodaDecorationDriver::waitForSecondStage(double timeoutSeconds) {
-    const bool ready = _harness.waitFor(
+bool SodaDecorationDriver::waitForSecondStage(double timeoutSeconds) const {
+    const bool ready = harness().waitFor(
         [this] {
-            SodaDecorationLayer* layer = screen();
-            kt::Node* next = _harness.findNode("btn_next");
-            kt::Node* box = _harness.findNode("candy");
-            return layer && layer->isLidOn() && !layer->hasRimBand() && touchesOn() &&
-                   shown(next) && still(next) && box && box->getScale() > 0.95f && still(box) &&
-                   still(_harness.findNode("cupDown"));
+            kt::Node* next = findNode(kNext);
+            return isLidPlaced() && touchesOn() && isShown(next) && isStill(next) &&
+                   grown(findNode(kCategories[3])) && isStill(findNode(kCup));
         },
         timeoutSeconds);
     return ready || fail("the later categories did not come in after the lid");
 }
 
-bool SodaDecorationDriver::waitForLid(double timeoutSeconds) {
-    const bool ready = _harness.waitFor(
+bool SodaDecorationDriver::waitForLid(double timeoutSeconds) const {
+    const bool ready = harness().waitFor(
         [this] {
-            kt::Node* lid = _harness.findNode("lid");
+            kt::Node* lid = findNode(kLid);
             auto* drag = lid ? lid->getComponent("TouchMoveComponent") : nullptr;
-            return lid && shown(lid) && still(lid) && drag && drag->isEnabled();
+            return isShown(lid) && isStill(lid) && drag && drag->isEnabled();
         },
         timeoutSeconds);
     return ready || fail("the lid did not come to be dragged");
 }
 
-bool SodaDecorationDriver::waitUntilSettled(double timeoutSeconds) {
-    const bool settled = _harness.waitFor(
+bool SodaDecorationDriver::waitUntilSettled(double timeoutSeconds) const {
+    const bool settled = harness().waitFor(
         [this] {
-            kt::Node* sky = _harness.findNode("strawUILayer");
-            SodaDecorationLayer* layer = screen();
-            if (!layer || !touchesOn() || (sky && !sky->getChildren().empty())) return false;
-            // Toppings in flight are children of the screen itself until they land.
-            for (kt::Node* child : layer->getChildren())
-                if (dynamic_cast<Zub::EventSprite*>(child)) return false;
-            return true;
+            kt::Node* sky = findNode(kStrawFlight);
+            if (!touchesOn() || (sky && !sky->getChildren().empty())) return false;
+            bool flying = false;
+            NodeHelper::visitAllNode(harness().getRunningScene(), [&](kt::Node* node) {
+                if (dynamic_cast<Zub::MultiSprite*>(node) && !isStill(node)) flying = true;
+            });
+            return !flying;
         },
         timeoutSeconds);
-    return settled || fail("something kept flying");
+    return settled || fail("something kept flying on the soda decoration");
 }
 
 // --- The bar and the strip ----------------------------------------------------------------
 
-bool SodaDecorationDriver::chooseCategory(const std::string& name) {
-    kt::Node* box = _harness.findNode(name);
-    if (!box || box->getScale() < 0.95f) return fail("no category " + name + " to choose");
-    _harness.tapNode(name);
-    SodaDecorationLayer* layer = screen();
-    const bool in = _harness.waitFor(
+bool SodaDecorationDriver::chooseCategory(const std::string& name) const {
+    if (!grown(findNode(name))) return fail("no category " + name + " to choose");
+    if (selectedCategory() != name) tapNode(name);
+    const bool in = harness().waitFor(
         [&] {
-            Zub::MyScollView* list = layer ? layer->getItemList() : nullptr;
             // The strip has slid in when its icons are back at the start, standing still.
+            Zub::MyScollView* list = itemList();
             kt::Node* icons = list ? list->getInnerContainer() : nullptr;
-            return list && layer->getCurrentCategory() == name && !list->getItems().empty() &&
-                   still(icons) && std::abs(icons->getPositionX()) < 1 && shown(list);
+            return list && selectedCategory() == name && !list->getItems().empty() &&
+                   isStill(icons) && std::abs(icons->getPositionX()) < 1 && isShown(list);
         },
         3);
     return in || fail("the strip of " + name + " did not come in");
 }
 
-bool SodaDecorationDriver::tapItem(std::size_t index) {
-    SodaDecorationLayer* layer = screen();
-    Zub::MyScollView* list = layer ? layer->getItemList() : nullptr;
+bool SodaDecorationDriver::tapItem(std::size_t index) const {
+    Zub::MyScollView* list = itemList();
     if (!list || index >= list->getItems().size())
         return fail("no icon " + std::to_string(index) + " in the strip");
     kt::Node* icon = list->getItems()[index].get();
-    const kt::Vec2 left = list->convertToWorldSpace({0, 0});
+    const kt::Vec2 left = list->convertToWorldSpace({0, list->getContentSize().height / 2});
     const kt::Vec2 right = list->convertToWorldSpace(
         {list->getContentSize().width, list->getContentSize().height / 2});
     // Swipe the strip along until the icon is well inside it.
@@ -146,107 +149,99 @@ bool SodaDecorationDriver::tapItem(std::size_t index) {
         const float x = worldCentre(icon).x;
         if (x > left.x + 50 && x < right.x - 50) break;
         const float by = x >= right.x - 50 ? -220.0f : 220.0f;
-        const kt::Vec2 from{(left.x + right.x) / 2, right.y};
-        _harness.drag(from, from + kt::Vec2{by, 0}, 0.3);
-        _harness.step(0.8);
+        const kt::Vec2 from = (left + right) * 0.5f;
+        harness().drag(from, from + kt::Vec2{by, 0}, 0.3);
+        harness().step(0.8);
     }
-    _harness.tap(worldCentre(icon));
-    _harness.stepFrame();
+    harness().tap(worldCentre(icon));
     return true;
 }
 
-bool SodaDecorationDriver::tapOverCream(kt::Vec2 fromCentre) {
-    _harness.tap(creamCentre() + fromCentre);
-    _harness.step(0.1);
-    return true;
+void SodaDecorationDriver::tapOverCream(kt::Vec2 fromCentre) const {
+    harness().tap(creamCentre() + fromCentre);
+    harness().step(0.1);
 }
 
-bool SodaDecorationDriver::pressNext() {
-    kt::Node* next = _harness.findNode("btn_next");
-    if (!shown(next)) return fail("no next button to press");
-    _harness.tapNode("btn_next");
-    return true;
+bool SodaDecorationDriver::pressNext() const {
+    if (!isShown(findNode(kNext))) return fail("no next button to press");
+    return tapNode(kNext);
 }
 
 // --- The lid and the toppings -------------------------------------------------------------
 
-bool SodaDecorationDriver::dragLid() {
+bool SodaDecorationDriver::dragLid(double seconds) const {
     if (!waitForLid()) return false;
-    kt::Node* lid = _harness.findNode("lid");
-    kt::Node* limit = _harness.findNode("limit");
-    if (!limit) return fail("no drop area for the lid");
-    _harness.drag(worldCentre(lid), worldCentre(limit), 0.8);
+    kt::Node* lid = findNode(kLid);
+    kt::Node* target = findNode(kLidTarget);
+    if (!target) return fail("no drop area for the lid");
+    harness().drag(worldCentre(lid), worldCentre(target), seconds);
     return true;
 }
 
-bool SodaDecorationDriver::moveTopping(kt::Node* topping, kt::Vec2 by) {
+bool SodaDecorationDriver::moveTopping(kt::Node* topping, kt::Vec2 by) const {
     if (!topping) return fail("no topping to move");
-    // Starting at the middle makes it a move, never a turn.
     const kt::Vec2 from = worldCentre(topping);
-    _harness.drag(from, from + by, 0.5);
-    _harness.stepFrame();
+    harness().drag(from, from + by, 0.5);
     return true;
 }
 
-bool SodaDecorationDriver::pinchTopping(kt::Node* topping, float spread) {
+bool SodaDecorationDriver::pinchTopping(kt::Node* topping, float spread) const {
     if (!topping) return fail("no topping to pinch");
     const kt::Vec2 centre = worldCentre(topping);
     const float half = topping->getContentSize().width * 0.3f;
     kt::Vec2 a = centre - kt::Vec2{half, 0};
     kt::Vec2 b = centre + kt::Vec2{half, 0};
-    _harness.touchDown(0, a);
-    _harness.touchDown(1, b);
-    _harness.stepFrame();
+    harness().touchDown(0, a);
+    harness().touchDown(1, b);
+    harness().stepFrame();
     constexpr int kSteps = 20;
     const kt::Vec2 step{spread / 2 / kSteps, 0};
     for (int i = 0; i < kSteps; ++i) {
         a = a - step;
         b = b + step;
-        _harness.touchMove(0, a);
-        _harness.touchMove(1, b);
-        _harness.stepFrame();
+        harness().touchMove(0, a);
+        harness().touchMove(1, b);
+        harness().stepFrame();
     }
-    _harness.touchUp(0, a);
-    _harness.touchUp(1, b);
-    _harness.stepFrame();
+    harness().touchUp(0, a);
+    harness().touchUp(1, b);
+    harness().stepFrame();
     return true;
 }
 
 // --- The whole step -----------------------------------------------------------------------
 
-bool SodaDecorationDriver::play(const Shot& shot) {
-    auto take = [&](const std::string& label) {
-        if (shot) shot(label);
-    };
+bool SodaDecorationDriver::play(const Moment& moment) const {
     if (!waitForFirstStage()) return false;
-    take("start");
+    mark(moment, "start");
 
     if (!chooseCategory("cup") || !tapItem(2) || !waitUntilSettled()) return false;
     if (!chooseCategory("straw") || !tapItem(4) || !waitUntilSettled()) return false;
-    take("straw");
+    mark(moment, "straw");
     if (!chooseCategory("sprinkle") || !tapItem(1)) return false;
     for (const kt::Vec2 at : {kt::Vec2{-60, 150}, kt::Vec2{0, 170}, kt::Vec2{60, 150}})
         tapOverCream(at);
-    _harness.step(1.5);
-    take("sprinkles");
+    harness().step(1.5);
+    mark(moment, "sprinkles");
 
     if (!pressNext() || !dragLid() || !waitForSecondStage()) return false;
-    take("lid");
+    mark(moment, "lid");
 
-    if (!chooseCategory("candy") || !tapItem(1)) return false;
-    for (const kt::Vec2 at : {kt::Vec2{-50, 20}, kt::Vec2{40, 40}, kt::Vec2{0, -10}})
-        tapOverCream(at);
+    if (!chooseCategory("candy")) return false;
+    // Candies come from the popcorn's pictures; a build without them has only the remove icon.
+    if (itemList()->getItems().size() > 1) {
+        tapItem(1);
+        for (const kt::Vec2 at : {kt::Vec2{-50, 20}, kt::Vec2{40, 40}, kt::Vec2{0, -10}})
+            tapOverCream(at);
+    }
     if (!chooseCategory("topping") || !tapItem(1) || !waitUntilSettled()) return false;
-    SodaDecorationLayer* layer = screen();
-    kt::Node* topping =
-        layer && layer->getTopLayer() && !layer->getTopLayer()->getChildren().empty()
-            ? layer->getTopLayer()->getChildren().back()
-            : nullptr;
+    const std::vector<kt::Node*> toppings = decorations("topping");
+    kt::Node* topping = toppings.empty() ? nullptr : toppings.back();
     if (!moveTopping(topping, {30, 10}) || !pinchTopping(topping, 60)) return false;
-    _harness.step(0.5);
-    take("decorated");
+    harness().step(0.5);
+    mark(moment, "decorated");
 
     if (!pressNext()) return false;
-    _harness.step(0.2);
+    harness().step(0.2);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "app/drivers/MachineDriver.h"
 #include "app/drivers/PlayScreen.h"
+#include "app/drivers/PopcornDecorationDriver.h"
 #include "app/drivers/ScoopDriver.h"
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/StripCornDriver.h"
@@ -16,14 +17,8 @@ bool PopcornRobot::playRound() {
     // The popcorn steps in the order the game plays them: one line a screen.
     if (!playScreen<StripCornDriver>(harness(), takeShot) ||
         !playScreen<MachineDriver>(harness(), takeShot) ||
-        !playScreen<ScoopDriver>(harness(), takeShot))
+        !playScreen<ScoopDriver>(harness(), takeShot) ||
+        !playScreen<PopcornDecorationDriver>(harness(), takeShot))
         return false;
-    // The decoration step follows; until the game has it, the scooping step stays on show.
-    harness().waitFor(
-        [&] {
-            return shell.currentScreen() != ScoopDriver::kScreen ||
-                   !harness().getTraceFacts("log PopcornScoopLayer: no screen").empty();
-        },
-        6.0);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/SodaAddCreamDriver.h"
 #include "app/drivers/SodaChooseDriver.h"
+#include "app/drivers/SodaDecorationDriver.h"
 #include "app/drivers/SodaFallDriver.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Harness.h"
@@ -25,11 +26,12 @@ bool SodaRobot::playRound() {
     SodaAddCreamDriver cream(harness(), seed / SodaChooseDriver::kMachines);
     if (!cream.waitForScreen(SodaAddCreamDriver::kScreen, 15) || !cream.play(takeShot))
         return false;
-    // The decoration step follows; until the game has it, the cream step stays on show.
+    if (!playScreen<SodaDecorationDriver>(harness(), takeShot)) return false;
+    // The eating step follows; until the game has it, the decoration step stays on show.
     harness().waitFor(
         [&] {
-            return shell.currentScreen() != SodaAddCreamDriver::kScreen ||
-                   !harness().getTraceFacts("log SodaAddCreamLayer: no screen").empty();
+            return shell.currentScreen() != SodaDecorationDriver::kScreen ||
+                   !harness().getTraceFacts("log SodaDecorationLayer: no screen").empty();
         },
         4.0);
     shot();

@@ -254,10 +254,19 @@ void Application::deliverAcceleration() {
 }
 
 void Application::onWindowResized(int widthPixels, int heightPixels) {
-    Director::getInstance()->setFrameSize(static_cast<float>(widthPixels),
-                                          static_cast<float>(heightPixels));
-    _renderer->init(widthPixels, heightPixels);
-    trace("frame " + std::to_string(widthPixels) + "x" + std::to_string(heightPixels));
+    // The game keeps its fit from launch; a window of another shape shows it letterboxed.
+    Director* director = Director::getInstance();
+    const Rect area = playArea({static_cast<float>(widthPixels), static_cast<float>(heightPixels)},
+                               director->getWinSize());
+    if (_window) _window->setPlayArea(area);
+    const int width = static_cast<int>(area.size.width);
+    const int height = static_cast<int>(area.size.height);
+    director->setFrameSize(area.size.width, area.size.height);
+    _renderer->init(width, height);
+    std::string fact = "frame " + std::to_string(width) + "x" + std::to_string(height);
+    if (width != widthPixels || height != heightPixels)
+        fact += " in " + std::to_string(widthPixels) + "x" + std::to_string(heightPixels);
+    trace(fact);
 }
 
 // --- Background and foreground ---------------------------------------------------------------

@@ -20,6 +20,30 @@ Size fitWindowSize(Size frame, bool sizeGiven, Size usableScreen) {
             std::max(1.0f, std::floor(frame.height * scale))};
 }
 
+Size shapeWindowSize(Size requested) {
+    float width = std::max(1.0f, std::floor(requested.width));
+    float height = std::max(1.0f, std::floor(requested.height));
+    if (width > height * kWidestWindowShape)
+        width = std::max(1.0f, std::floor(height * kWidestWindowShape + 0.5f));
+    else if (width < height * kNarrowestWindowShape)
+        height = std::max(1.0f, std::floor(width / kNarrowestWindowShape + 0.5f));
+    return {width, height};
+}
+
+Rect playArea(Size window, Size canvas) {
+    const float width = std::max(1.0f, std::floor(window.width));
+    const float height = std::max(1.0f, std::floor(window.height));
+    if (canvas.width <= 0 || canvas.height <= 0) return {0, 0, width, height};
+    const float scale = std::min(width / canvas.width, height / canvas.height);
+    float areaWidth = std::clamp(std::floor(canvas.width * scale + 0.5f), 1.0f, width);
+    float areaHeight = std::clamp(std::floor(canvas.height * scale + 0.5f), 1.0f, height);
+    // A pixel short is rounding, not a bar.
+    if (width - areaWidth <= 1) areaWidth = width;
+    if (height - areaHeight <= 1) areaHeight = height;
+    return {std::floor((width - areaWidth) / 2), std::floor((height - areaHeight) / 2), areaWidth,
+            areaHeight};
+}
+
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height,
                                      bool sizeGiven, std::string& error) {
     // Our own mapping turns the mouse into a finger; SDL must not add its own.
@@ -53,6 +77,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         return nullptr;
     }
     window->_lastFrameCounter = SDL_GetPerformanceCounter();
+    window->_playArea = {{0, 0}, window->getPixelSize()};
     return window;
 }
 
@@ -75,6 +100,26 @@ float Window::pixelsPerPoint() const {
     return points > 0 ? getPixelSize().width / static_cast<float>(points) : 1.0f;
 }
 
+Vec2 Window::toFrame(Vec2 windowPixel) const {
+    return {windowPixel.x - _playArea.origin.x, windowPixel.y - _playArea.origin.y};
+}
+
+void Window::keepShape() {
+    if (SDL_GetWindowFlags(_window) &
+        (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+        return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    const Size shaped = shapeWindowSize({static_cast<float>(width), static_cast<float>(height)});
+    if (static_cast<int>(shaped.width) != width || static_cast<int>(shaped.height) != height)
+        SDL_SetWindowSize(_window, static_cast<int>(shaped.width), static_cast<int>(shaped.height));
+}
+
+void Window::toggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     const float density = pixelsPerPoint();
     const Size pixels = getPixelSize();
@@ -89,6 +134,9 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
+                    case SDL_WINDOWEVENT_RESIZED:
+                        keepShape();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         const Size size = getPixelSize();
                         listener.onWindowResized(static_cast<int>(size.width),
@@ -121,7 +169,7 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     input.setMirrorHeld((SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
-                    const Vec2 at{event.button.x * density, event.button.y * density};
+                    const Vec2 at = toFrame({event.button.x * density, event.button.y * density});
                     if (event.type == SDL_MOUSEBUTTONDOWN)
                         input.mouseDown(at);
                     else
@@ -129,12 +177,13 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.mouseMove({event.motion.x * density, event.motion.y * density});
+                input.mouseMove(toFrame({event.motion.x * density, event.motion.y * density}));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const Vec2 at{event.tfinger.x * pixels.width, event.tfinger.y * pixels.height};
+                const Vec2 at =
+                    toFrame({event.tfinger.x * pixels.width, event.tfinger.y * pixels.height});
                 const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
                 if (event.type == SDL_FINGERDOWN) input.fingerDown(finger, at);
                 if (event.type == SDL_FINGERMOTION) input.fingerMove(finger, at);
@@ -154,6 +203,9 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
                         break;
                     case SDLK_m:
                         input.muteKey(pressed);
+                        break;
+                    case SDLK_F11:
+                        if (pressed) toggleFullScreen();
                         break;
                     case SDLK_LEFT:
                         input.arrowKey(DesktopInput::Arrow::Left, pressed);
@@ -207,12 +259,16 @@ void Window::present(const Image& frame) {
         _textureWidth = frame.width();
         _textureHeight = frame.height();
     }
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    // Beside a letterboxed canvas: the pale sky of the game's screens.
+    SDL_SetRenderDrawColor(_renderer, 0xe6, 0xf6, 0xff, 255);
     SDL_RenderClear(_renderer);
     if (_texture && !frame.empty() && frame.width() == _textureWidth &&
         frame.height() == _textureHeight) {
         SDL_UpdateTexture(_texture, nullptr, frame.data(), frame.stride());
-        SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+        const SDL_Rect area{
+            static_cast<int>(_playArea.origin.x), static_cast<int>(_playArea.origin.y),
+            static_cast<int>(_playArea.size.width), static_cast<int>(_playArea.size.height)};
+        SDL_RenderCopy(_renderer, _texture, nullptr, &area);
     }
     SDL_RenderPresent(_renderer);
 }

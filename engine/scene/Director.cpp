@@ -117,6 +117,7 @@ void Director::step(float dt) {
     _deltaTime = dt;
     _totalTime += dt;
     ++_totalFrames;
+    ++_frameSerial;
     _scheduler->update(dt);
     if (_nextScene) setNextScene();
     AutoreleasePool::current().drain();
@@ -178,6 +179,7 @@ void Director::reset() {
     _eventDispatcher->setEnabled(true);
     _totalTime = 0;
     _totalFrames = 0;
+    ++_frameSerial;
     _animating = true;
     _ending = false;
     _frameSize = {640, 960};

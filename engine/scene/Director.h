@@ -50,6 +50,9 @@ public:
     void step(float dt);
     double getTotalTime() const { return _totalTime; }
     unsigned long getTotalFrames() const { return _totalFrames; }
+    // Tells frames apart across resets: moves on with every step and every reset, and never
+    // starts again (what happened "in this frame" is keyed by it).
+    unsigned long long getFrameSerial() const { return _frameSerial; }
     float getDeltaTime() const { return _deltaTime; }
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
@@ -94,6 +97,7 @@ private:
 
     double _totalTime = 0;
     unsigned long _totalFrames = 0;
+    unsigned long long _frameSerial = 0;
     float _deltaTime = 0;
     bool _animating = true;
     double _animationInterval = 1.0 / 60;

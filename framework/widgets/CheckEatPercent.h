@@ -6,12 +6,12 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Size.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
 
 namespace kt {
 class Image;
 class Node;
-class RenderTexture;
 class Scheduler;
 }  // namespace kt
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/math/Vec2.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/Node.h"
 
 namespace kt {
@@ -14,7 +15,6 @@ class ClippingNode;
 class Event;
 class EventListenerTouchOneByOne;
 class Image;
-class RenderTexture;
 class Sprite;
 class Touch;
 }  // namespace kt

@@ -5,44 +5,31 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transition.h"
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/TouchNodeComponent.h"
-#include "framework/widgets/AblumLayer.h"
 #include "framework/widgets/CheckEatPercent.h"
 #include "framework/widgets/EatSprite.h"
 #include "framework/widgets/ShadeSprite.h"
-#include "game/ChooseLayer.h"
+#include "game/EatScreen.h"
 #include "game/PopcornFoodData.h"
 
 namespace {
 
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kCameraSound = "sound/camera.mp3";
-const char* const kPopUpSound = "sound/general/pop_up_open.mp3";
 const char* const kCupTouchName = "TouchNodeComponent";
-constexpr float kButtonTime = 1.1f;
 constexpr float kFlightTime = 1.25f;
-constexpr int kPhotoZOrder = 30;
 
 kt::Vec2 centreOf(const kt::Node* node) {
     const kt::Size size = node->getContentSize();
     return {size.width / 2, size.height / 2};
-}
-
-void bringIn(kt::Node* node, kt::Vec2 to, ActionHelper::ShowDirection from) {
-    if (!node) return;
-    ActionHelper::showBackInOut(node, to, from, nullptr, kButtonTime);
-    node->setVisible(true);
 }
 
 }  // namespace
@@ -95,26 +82,13 @@ void PopcornEatLayer::onEnterTransitionDidFinish() {
     setTouches(false);
     if (kt::Node* again = sceneNode("eat_again")) eatAgainPosition = again->getPosition();
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
-    const std::pair<const char*, ActionHelper::ShowDirection> buttons[] = {
-        {"btn_home", ActionHelper::kShowFromLeft},
-        {"btn_camer", ActionHelper::kShowFromRight},
-        {"btn_pre", ActionHelper::kShowFromLeft}};
-    for (const auto& [name, from] : buttons)
-        if (kt::Node* button = sceneNode(name)) bringIn(button, button->getPosition(), from);
+    EatScreen::bringInButtons(studioLayer);
     initFood();
 }
 
 void PopcornEatLayer::setTouches(bool on) {
     touchesOn = on;
-    if (studioLayer) studioLayer->setIsChange(!on);
-    // Only what lies on the screen's nodes: the back key stays with the screen itself.
-    auto* dispatcher = kt::Director::getInstance()->getEventDispatcher();
-    for (kt::Node* child : getChildren()) {
-        if (on)
-            dispatcher->resumeEventListenersForTarget(child, true);
-        else
-            dispatcher->pauseEventListenersForTarget(child, true);
-    }
+    EatScreen::setTouches(this, studioLayer, on);
 }
 
 void PopcornEatLayer::initFood() {
@@ -261,14 +235,7 @@ void PopcornEatLayer::checkEnd() {
     if (ended) return;
     ended = true;
     checker->onPercent = nullptr;
-    if (kt::Node* next = sceneNode("btn_next"))
-        bringIn(next, next->getPosition(), ActionHelper::kShowFromRight);
-    kt::Node* again = sceneNode("eat_again");
-    if (again && !again->isVisible()) {
-        studioLayer->playNodeSound("eat_again");
-        bringIn(again, eatAgainPosition, ActionHelper::kShowFromTop);
-        if (auto* widget = dynamic_cast<kt::ui::Widget*>(again)) widget->setEnabled(true);
-    }
+    EatScreen::bringInEndButtons(studioLayer, eatAgainPosition);
 }
 
 // --- Buttons ------------------------------------------------------------------------------
@@ -293,36 +260,14 @@ void PopcornEatLayer::touchEnd(kt::ui::Widget* widget) {
         scene->addChild(again);
         director->replaceScene(scene);
     } else if (name == "btn_next") {
-        ChooseLayer* choose = ChooseLayer::create();
-        kt::Scene* scene = kt::Scene::create();
-        if (!choose || !scene) return;
-        scene->addChild(choose);
-        director->popToRootScene();
-        director->replaceScene(kt::TransitionPageTurn::create(1.8f, scene, false));
+        EatScreen::goToFoodChoice();
     }
 }
 
 // --- The photo ----------------------------------------------------------------------------
 
 void PopcornEatLayer::saveAbumle() {
-    // Back on when the pop-up has come in.
-    kt::Director::getInstance()->getEventDispatcher()->setEnabled(false);
-    kt::Node* ui = sceneNode("uiLayer");
-    if (ui) ui->setVisible(false);
-    const kt::Size visible = kt::Director::getInstance()->getVisibleSize();
-    kt::RenderTexture* render = kt::RenderTexture::create(static_cast<int>(visible.width),
-                                                          static_cast<int>(visible.height));
-    if (render) render->render(this);
-    if (ui) ui->setVisible(true);
-    AblumLayer* album = AblumLayer::create();
-    if (!album || !render) {
-        kt::Director::getInstance()->getEventDispatcher()->setEnabled(true);
-        return;
-    }
-    album->setMaskPath(kPhotoMask);
-    addChild(album, kPhotoZOrder);
-    album->setRender(render);
-    SoundPlayer::getInstance()->playEffect(kPopUpSound);
+    EatScreen::takePhoto(this, studioLayer, kPhotoMask);
 }
 
 // --- Leaving ------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "framework/components/PolygonHelp.h"
 #include "framework/components/TouchMoveComponent.h"
 #include "game/particleLayer.h"
+#include "game/popcorn/PopcornDecorationLayer.h"
 
 DYN_IMPLEMENT_CLASS(PopcornScoopLayer)
 
@@ -289,6 +290,7 @@ void PopcornScoopLayer::put(LQComponent* component, OperateListner*) {
         ActionHelper::hide(_drawer, ActionHelper::kShowFromLeft, nullptr, true, 0.8f);
 
     if (component) component->setEnabled(false);
+    SoundPlayer::getInstance()->playEffect("sound/general/put_down.mp3");
     stopPrompt();
     _spoon->getParent()->reorderChild(_spoon, 1);
 
@@ -375,8 +377,9 @@ void PopcornScoopLayer::endAll() {
     ActionHelper::delayFunc(3.2f, this, [this] { goToDecoration(); });
 }
 
+// The decoration step is not made by name: it is built here, in a physics scene of its own.
 void PopcornScoopLayer::goToDecoration() {
-    turnPageToPhysicsStep(kNextScreen, "PopcornScoopLayer");
+    StepMechanics::turnPageTo(PopcornDecorationLayer::create(), true);
 }
 
 void PopcornScoopLayer::touchEnd(kt::ui::Widget*) {}

@@ -24,7 +24,6 @@ class PopcornScoopLayer : public BaseStepLayer {
 
     static constexpr const char* kSceneFile = "Popcorn/ScoopLayer.csb";
     static constexpr const char* kPiecePicture = "PNG/popcorn_make_2/corn1.png";
-    static constexpr const char* kNextScreen = "PopcornDecorationLayer";
     static constexpr int kPieces = 68;
     static constexpr int kPiecesPerScoop = 15;
     static constexpr int kPieceTag = 110;

@@ -162,6 +162,12 @@ void PopcornStripCorn::setUpCobDrag() {
                           [this](LQComponent* component, OperateListner* listener) {
                               moveEnd(component, listener);
                           });
+        drag->addListners(ComponentTouchBegan, [](LQComponent*, OperateListner*) {
+            SoundPlayer::getInstance()->playEffect("sound/general/pick_up.mp3");
+        });
+        drag->addListners(ComponentTouchCancle, [](LQComponent*, OperateListner*) {
+            SoundPlayer::getInstance()->playEffect("sound/general/put_down.mp3");
+        });
         corn->addComponent(drag);
     }
 }
@@ -169,6 +175,7 @@ void PopcornStripCorn::setUpCobDrag() {
 // --- The player's actions -----------------------------------------------------------------
 
 void PopcornStripCorn::moveEnd(LQComponent* component, OperateListner*) {
+    SoundPlayer::getInstance()->playEffect("sound/general/put_down.mp3");
     _stripCount = 0;
     for (int i = 0; i < kCobs; ++i) {
         auto* drag = dynamic_cast<TouchMoveComponent*>(cob(i)->getComponent(kCobDragName));
@@ -281,6 +288,7 @@ void PopcornStripCorn::finishCob() {
     unschedule(kAddCornKey);
     kt::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(done);
     stopRubSound();
+    SoundPlayer::getInstance()->playEffect("sound/popcorn/cob_done.mp3");
 
     ++_cobIndex;
     ActionHelper::delayFunc(0.8f, done, [done] {

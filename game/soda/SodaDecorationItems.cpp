@@ -233,7 +233,9 @@ void SodaDecorationLayer::flyTopping(Zub::EventSprite* icon,
     topping->setScale(0.2f);
     topping->runAction(kt::ScaleTo::create(kToppingFlightTime, 0.96f));
 
-    const kt::Vec2 onCream = scoop ? worldCentre(scoop) : worldCentre(topLayer);
+    const kt::Vec2 onCream = scoop   ? worldCentre(scoop)
+                             : cream ? worldCentre(cream)
+                                     : worldCentre(topLayer);
     const kt::Vec2 top = convertToNodeSpace({onCream.x / 2, kToppingFlightTop});
     const kt::BezierConfig curve{top, top, convertToNodeSpace(onCream)};
     kt::RefPtr<Zub::MultiSprite> held(topping);

@@ -215,7 +215,12 @@ void SodaDecorationLayer::buildClippedLayers(const std::vector<std::string>& sod
     if (cup->getScaleX() != 0) topLayer->setScale(1 / cup->getScaleX());
 
     kt::Sprite* stencil = kt::Sprite::create(soda[0]);
-    if (!stencil) stencil = kt::Sprite::create();
+    if (!stencil) {
+        // Without the soda's picture the glass keeps its frame, so the rim band still sits on
+        // the rim.
+        stencil = kt::Sprite::create();
+        stencil->setContentSize(cup->getContentSize());
+    }
     stencil->setAnchorPoint({0, 0});
     clip->setStencil(stencil);
     if (kt::Sprite* shape = kt::Sprite::create(soda[0])) {

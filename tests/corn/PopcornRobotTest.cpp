@@ -24,6 +24,10 @@ namespace fs = std::filesystem;
 TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     const fs::path shots = fs::path(::testing::TempDir()) / "popcorn-robot-shots";
     fs::remove_all(shots);
+    // The snapshot of the decorated box goes to a folder of the test's own.
+    const fs::path writable = fs::path(::testing::TempDir()) / "popcorn-robot-data";
+    fs::remove_all(writable);
+    ::setenv("GAME_WRITABLE_DIR", writable.c_str(), 1);
     registerRobotPlayers();
 
     AppDelegate delegate;
@@ -38,12 +42,13 @@ TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     EXPECT_TRUE(robot->play(harness, shots.string()));
 
     const std::vector<std::string> expected{
-        "screen LoadingLayer",     "screen HomeLayer",           "screen ChooseLayer",
-        "screen PopcornStripCorn", "screen PopcornMachineLayer", "screen PopcornScoopLayer"};
+        "screen LoadingLayer",          "screen HomeLayer",           "screen ChooseLayer",
+        "screen PopcornStripCorn",      "screen PopcornMachineLayer", "screen PopcornScoopLayer",
+        "screen PopcornDecorationLayer"};
     EXPECT_EQ(harness.getTraceFacts("screen "), expected);
-    // The popcorn has been made: the scooping step ends by asking for the decoration step.
-    EXPECT_FALSE(
-        harness.getTraceFacts("log PopcornScoopLayer: no screen PopcornDecorationLayer").empty());
+    // The box has been decorated: its snapshot is written and the eating step asked for.
+    EXPECT_EQ(harness.getTraceFacts("robot: fileImage.png"),
+              (std::vector<std::string>{"robot: fileImage.png written"}));
 
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(shots))
@@ -63,12 +68,16 @@ TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     EXPECT_TRUE(shotOf("-PopcornStripCorn-finale.png"));
     EXPECT_TRUE(shotOf("-PopcornMachineLayer-popping.png"));
     EXPECT_TRUE(shotOf("-PopcornScoopLayer-full.png"));
+    EXPECT_TRUE(shotOf("-PopcornDecorationLayer-decorated.png"));
+    EXPECT_TRUE(fs::exists(writable / "fileImage.png"));
     // Numbered in order, none missing.
     for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ(std::stoi(written[i].substr(0, 2)), static_cast<int>(i + 1)) << written[i];
 
     app.shutdown();
     kt::Director::getInstance()->reset();
+    ::unsetenv("GAME_WRITABLE_DIR");
+    fs::remove_all(writable);
 }
 
 }  // namespace

@@ -53,3 +53,29 @@ TEST_F(SoundPlayerTest, StoppingALoopSilencesOnlyThatLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundPlayerTest, OneEffectFileNamePlaysOnceInAFrame) {
+    auto* player = SoundPlayer::getInstance();
+    // Two things flying in together, even from two folders: one whoosh.
+    const unsigned first = player->playEffect("sound/general/ingredients_fly_in.mp3");
+    EXPECT_EQ(player->playEffect("sound/ingredients_fly_in.mp3"), first);
+    EXPECT_EQ(player->playEffect("sound/general/ingredients_fly_in.mp3"), first);
+    // Another sound in the same frame plays, and so does the whoosh in the next frame.
+    const unsigned other = player->playEffect("sound/general/pop_up_open.mp3");
+    EXPECT_NE(other, first);
+    director->step(kDt);
+    const unsigned next = player->playEffect("sound/ingredients_fly_in.mp3");
+    EXPECT_NE(next, first);
+    // Loops are never merged: each is stopped by its own id.
+    EXPECT_NE(player->playEffectLoop("sound/pour_ice.mp3"),
+              player->playEffectLoop("sound/pour_ice.mp3"));
+    const auto plays = requestsOf(Kind::PlayEffect);
+    ASSERT_EQ(plays.size(), 5u);
+    EXPECT_EQ(plays[0].path, "sound/general/ingredients_fly_in.mp3");
+    EXPECT_EQ(plays[1].path, "sound/general/pop_up_open.mp3");
+    EXPECT_EQ(plays[2].path, "sound/ingredients_fly_in.mp3");
+}
+
+}  // namespace

@@ -41,15 +41,14 @@ TEST_F(ClassRegistryTest, ScreensAreMadeByNameAndTheFirstRegistrationWins) {
 // registry before anything is called, and the screens made directly are not.
 TEST_F(ClassRegistryTest, TheRegistryHoldsTheClassesMadeByNameAndNoOthers) {
     for (const char* name : {"ChooseLayer", "PopcornStripCorn", "PopcornMachineLayer",
-                             "PopcornScoopLayer", "StudioLayer"}) {
+                             "PopcornScoopLayer", "StudioLayer", "SodaDecorationLayer"}) {
         SCOPED_TRACE(name);
         DynObject* made = DynObject::createDynObject(name);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->getClassInfo()->className, name);
     }
-    for (const char* name :
-         {"LoadingLayer", "HomeLayer", "particleLayer", "PopcornDecorationLayer", "PopcornEatLayer",
-          "SodaDecorationLayer", "SodaEatLayer", "SodaAddCreamLayer"}) {
+    for (const char* name : {"LoadingLayer", "HomeLayer", "particleLayer", "PopcornDecorationLayer",
+                             "PopcornEatLayer", "SodaEatLayer", "SodaAddCreamLayer"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(DynObject::createDynObject(name), nullptr);
     }

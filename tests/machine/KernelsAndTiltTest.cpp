@@ -2,6 +2,8 @@
 // fly through each other high up and pile up low in the kettle, and a real tilt of the device
 // (not the tap that stands in for it) pours a container.
 #include "MachineFixture.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
 #include "framework/components/DragFall.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,7 @@
 #include "engine/actions/Actions.h"
 #include "framework/components/DragFall.h"
 #include "game/popcorn/BaseMakeLayer.h"
-#include "tests/support/PhysicsScreenTest.h"
+#include "tests/support/ScreenTest.h"
 
 // The making-step base on a scene of its own, written for each test: a bowl (and, when asked,
 // its front rim), a target area, a tilt hint and one container "jar" that needs tilting, whose
@@ -44,25 +46,26 @@ public:
     DragFall* jarDrag = nullptr;
 };
 
-class MakeBaseTest : public PhysicsScreenTest<FixtureMakeLayer> {
+class MakeBaseTest : public ScreenTest<FixtureMakeLayer> {
 protected:
-    MakeBaseTest() : PhysicsScreenTest(5) {}
+    MakeBaseTest() : ScreenTest(5) {}
 
     // Writes the scene and opens the screen on it.
     void open(const MakeBaseScene& scene) {
         folder = std::filesystem::temp_directory_path() /
-                 ("make-base-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                 ("make-base-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         FixtureMakeLayer::scenePath = (folder / "MakeBase.csb").string();
         FixtureMakeLayer::frames = {"PNG/popcorn_make_2/kettle_oil.png",
                                     "PNG/popcorn_make_2/kettle_corn.png"};
         writeScene(scene, FixtureMakeLayer::scenePath);
-        PhysicsScreenTest::SetUp();
+        ScreenTest::SetUp();
         harness().step(1.4);  // the bowl has come in
     }
     void SetUp() override {}
     void TearDown() override {
-        if (app) PhysicsScreenTest::TearDown();
+        ScreenTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

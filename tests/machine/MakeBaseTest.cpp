@@ -45,7 +45,10 @@ TEST_P(MakeBaseCases, AContainerReachingTheBowl) {
     // Another arrival while the hint runs neither restarts it nor poses the bowl again.
     kt::Action* running = hint->getActionByTag(BaseMakeLayer::kGravityHintTag);
     ASSERT_NE(running, nullptr);
-    screen->jarDrag->getMoveHideShade()->dispatcherEvent(ComponentTouchMove);
+    MoveHideShade* move = screen->jarDrag->getMoveHideShade();
+    move->setEnabled(true);  // locked once in the target; a second arrival is let through
+    move->dispatcherEvent(ComponentTouchMove);
+    move->setEnabled(false);
     EXPECT_EQ(hint->getNumberOfRunningActions(), 1);
     EXPECT_EQ(hint->getActionByTag(BaseMakeLayer::kGravityHintTag), running);
     EXPECT_EQ(bowl->getNumberOfRunningActions(), 0);

@@ -85,8 +85,9 @@ TEST_F(PourPictureTest, BothStreamsFallIntoTheKettlesOpening) {
             shownPoints(node(name)->getChildByName("particle"), band);
         EXPECT_GT(shown.size(), 20u) << "no " << name << " stream above the kettle";
         int outside = 0;
-        for (const kt::Vec2& p : shown)
+        for (const kt::Vec2& p : shown) {
             if (p.x < mouth.getMinX() || p.x > mouth.getMaxX()) ++outside;
+        }
         EXPECT_EQ(outside, 0) << "the " << name << " stream misses the kettle's opening ("
                               << mouth.getMinX() << " to " << mouth.getMaxX() << ")";
         ASSERT_TRUE(harness().waitFor([&] { return node(name) == nullptr; }, 6.0));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/Trace.h"
+#include "engine/platform/EventPlayer.h"
+#include "engine/platform/EventScript.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Widget.h"
 #include "framework/BaseStepLayer.h"
@@ -137,6 +139,36 @@ TEST_F(ParentGateTest, SwitchedOffThePageOpensAtOnce) {
     ASSERT_TRUE(harness().tapNode("btn_privacy"));
     EXPECT_EQ(opened, std::vector<std::string>{GAME_PRIVACY_URL});
     EXPECT_EQ(countOf("gate shown"), 0);
+}
+
+TEST_F(ParentGateTest, AnEventScriptTapsTheLockRefusesThenAnswers) {
+    const kt::EventScript script = kt::parseEventScript(
+        "9 tap-node btn_privacy\n"
+        "9.6 tap-node gate_key_0\n"
+        "9.8 tap-node gate_key_0\n"
+        "11 tap-node btn_privacy\n"
+        "11.1 answer-gate\n",
+        "gate.txt");
+    ASSERT_EQ(script.error, "");
+    kt::EventPlayer player(harness(), script, "gate.txt");
+    EXPECT_TRUE(player.play());
+    const auto facts = harness().getTraceFacts("gate ");
+    ASSERT_EQ(facts.size(), 4u);
+    EXPECT_EQ(facts[0].rfind("gate shown ", 0), 0u);
+    EXPECT_EQ(facts[1], "gate refused");
+    EXPECT_EQ(facts[2].rfind("gate shown ", 0), 0u);
+    EXPECT_EQ(facts[3], "gate passed");
+    EXPECT_EQ(opened, std::vector<std::string>{GAME_PRIVACY_URL});
+}
+
+TEST_F(ParentGateTest, AnsweringWithNoCheckOnShowFailsTheScript) {
+    reachHome();
+    EXPECT_FALSE(harness().answerParentGate());
+    const kt::EventScript script = kt::parseEventScript("11 answer-gate\n", "gate.txt");
+    ASSERT_EQ(script.error, "");
+    kt::EventPlayer player(harness(), script, "gate.txt");
+    EXPECT_FALSE(player.play());
+    EXPECT_TRUE(logged("gate.txt:1: answer-gate: no grown-up check on show"));
 }
 
 class ParentGateCannotOpenTest : public ParentGateTest {

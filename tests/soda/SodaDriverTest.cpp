@@ -47,8 +47,9 @@ TEST_F(SodaAddCreamDriverTest, BuildsTheCreamAndPressesNext) {
     EXPECT_EQ(screen->getCompletions(), 1);
     EXPECT_EQ(SodaFoodData::getIcecreamIndex(), 2);
     EXPECT_EQ(labels, (std::vector<std::string>{"shelf", "cream", "done"}));
-    harness().step(0.2);
-    EXPECT_TRUE(logged("SodaAddCreamLayer: no screen SodaDecorationLayer to go on to"));
+    // Next opens the decoration step under a white fade.
+    EXPECT_TRUE(harness().waitFor(
+        [&] { return !harness().getTraceFacts("screen SodaDecorationLayer").empty(); }, 2.0));
 }
 
 class SodaRobotTest : public GameTest {};
@@ -61,9 +62,10 @@ TEST_F(SodaRobotTest, MakesASodaFromLaunchWithTheSeedsFlavour) {
     ASSERT_NE(robot, nullptr);
     EXPECT_TRUE(robot->play(harness(), shots.string()));
 
-    const std::vector<std::string> expected{"screen LoadingLayer",  "screen HomeLayer",
-                                            "screen ChooseLayer",   "screen SodaChooseLayer",
-                                            "screen SodaFallLayer", "screen SodaAddCreamLayer"};
+    const std::vector<std::string> expected{"screen LoadingLayer",       "screen HomeLayer",
+                                            "screen ChooseLayer",        "screen SodaChooseLayer",
+                                            "screen SodaFallLayer",      "screen SodaAddCreamLayer",
+                                            "screen SodaDecorationLayer"};
     EXPECT_EQ(harness().getTraceFacts("screen "), expected);
     EXPECT_EQ(SodaFoodData::getFlavor(), SodaFoodData::getAllFlavor()[seed % 12]);
 
@@ -71,8 +73,10 @@ TEST_F(SodaRobotTest, MakesASodaFromLaunchWithTheSeedsFlavour) {
     for (const auto& entry : fs::directory_iterator(shots))
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
-    for (const char* ending : {"-SodaChooseLayer-chosen.png", "-SodaFallLayer-pouring.png",
-                               "-SodaFallLayer-ice.png", "-SodaAddCreamLayer-done.png"})
+    for (const char* ending :
+         {"-SodaChooseLayer-chosen.png", "-SodaFallLayer-pouring.png", "-SodaFallLayer-ice.png",
+          "-SodaAddCreamLayer-done.png", "-SodaDecorationLayer-lid.png",
+          "-SodaDecorationLayer-decorated.png"})
         EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& name) {
             return name.find(ending) != std::string::npos;
         })) << ending;

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/drivers/SodaDecorationDriver.h"
@@ -25,12 +23,13 @@
 #include "framework/platform/SystemFunctionManager.h"
 #include "game/SodaFoodData.h"
 #include "game/soda/SodaDecorationLayer.h"
+#include "tests/support/ScreenTest.h"
 
 // The real app, headless, opened straight on the soda decoration step (as the cream step
-// opens it), driven through the harness with real touches and a stepped clock. The snapshot
-// goes to a private folder. A test may change the scene file first (`editScene`): the changed
-// copy is found before the real one.
-class SodaDecorationTest : public ::testing::Test {
+// opens it), played through the step's driver. The snapshot goes to a folder of the test's
+// own. Before launch() a test may change the scene file (editScene) or add pictures
+// (addPicture): those copies are found before the built ones.
+class SodaDecorationTest : public AppTest {
 protected:
     class Delegate : public kt::ApplicationDelegate {
     public:
@@ -57,61 +56,78 @@ protected:
         void applicationWillEnterForeground() override {}
 
         SodaDecorationLayer* screen = nullptr;
-        unsigned seed = 1;
+        unsigned seed = 17;
         std::string overrideFolder;
     };
 
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("sodadeco_" + std::to_string(::getpid()) + "_" +
+                 ("sodadeco-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "writable");
         ::setenv("GAME_WRITABLE_DIR", (folder / "writable").c_str(), 1);
+        // The shared remove icon comes with the decoration widgets' art; until a build has it,
+        // a stand-in of the same size keeps icon 0 tappable.
+        if (!std::filesystem::exists(std::filesystem::path(GAME_ASSET_OUTPUT_DIR) /
+                                     GAME_STUDIO_FOLDER / "ui/decorate/no.png"))
+            addPicture("ui/decorate/no.png", "PNG/soda_make3dec/icon/topping/topping0.png");
         SodaFoodData::setFlavor("grape");
         SodaFoodData::saveIcecreamIndex(1);
     }
     void TearDown() override {
-        if (app) {
-            app->shutdown();
-            app.reset();
-        }
-        kt::Director::getInstance()->reset();
+        AppTest::TearDown();
+        ::unsetenv("GAME_WRITABLE_DIR");
         std::filesystem::remove_all(folder);
     }
 
-    // Rewrites the built scene file; call before launch().
+    std::filesystem::path overrideFolder() {
+        delegate.overrideFolder = (folder / "override").string();
+        return folder / "override";
+    }
+    // Rewrites a copy of the built scene file.
     void editScene(const std::function<void(nlohmann::json&)>& edit) {
         const std::filesystem::path built = std::filesystem::path(GAME_ASSET_OUTPUT_DIR) /
                                             GAME_STUDIO_FOLDER / SodaDecorationLayer::kSceneFile;
         std::ifstream in(built);
         nlohmann::json scene = nlohmann::json::parse(in);
         edit(scene);
-        const std::filesystem::path copy = folder / "override" / SodaDecorationLayer::kSceneFile;
+        const std::filesystem::path copy = overrideFolder() / SodaDecorationLayer::kSceneFile;
         std::filesystem::create_directories(copy.parent_path());
         std::ofstream(copy) << scene.dump();
-        delegate.overrideFolder = (folder / "override").string();
+    }
+    // Puts a built picture under another name (for pictures another step's art provides).
+    void addPicture(const std::string& name, const std::string& builtPicture) {
+        const std::filesystem::path copy = overrideFolder() / name;
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(
+            std::filesystem::path(GAME_ASSET_OUTPUT_DIR) / GAME_STUDIO_FOLDER / builtPicture, copy,
+            std::filesystem::copy_options::overwrite_existing);
     }
 
     void launch() {
         kt::LaunchOptions options;
         options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
-        harness().stepFrame();
+        AppTest::launch(delegate, options);
+        if (HasFatalFailure()) return;
         screen = delegate.screen;
         ASSERT_NE(screen, nullptr);
-        driver = std::make_unique<SodaDecorationDriver>(harness());
     }
-    // Launched and ready for the first stage's categories.
+    // Launched, and the first stage's categories are in.
     void launchReady() {
         launch();
-        ASSERT_TRUE(driver->waitForFirstStage());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(driver().waitForFirstStage());
+    }
+    // The lid on, and the later categories in.
+    void toSecondStage() {
+        ASSERT_TRUE(driver().pressNext());
+        ASSERT_TRUE(driver().dragLid());
+        ASSERT_TRUE(driver().waitForSecondStage());
     }
 
-    kt::Harness& harness() { return app->getHarness(); }
-    kt::Node* node(const std::string& name) { return harness().findNode(name); }
-    bool touchesOn() const {
+    SodaDecorationDriver driver() const { return SodaDecorationDriver(harness()); }
+    static bool touchesOn() {
         return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
     }
     std::string snapshotPath() const {
@@ -119,8 +135,6 @@ protected:
     }
 
     Delegate delegate;
-    std::unique_ptr<kt::Application> app;
-    std::unique_ptr<SodaDecorationDriver> driver;
     SodaDecorationLayer* screen = nullptr;
     std::filesystem::path folder;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vec2.h"
+
+namespace kt {
+class Node;
+}
+class StudioLayer;
+
+// What the two eating screens share: the corner buttons coming in, the end buttons, the
+// photo, the screen's own input and the way back to the food choice.
+namespace EatScreen {
+
+// "btn_home", "btn_camer" and "btn_pre" come in from the left, the right and the left.
+void bringInButtons(StudioLayer* layer);
+// "btn_next" from the right, and "eat_again" (if it is still hidden) with its sound from the
+// top to where it stood.
+void bringInEndButtons(StudioLayer* layer, kt::Vec2 eatAgainPosition);
+// Renders the screen without its "uiLayer" and opens the photo pop-up over it; an empty
+// mask shows the photo unframed.
+void takePhoto(kt::Node* screen, StudioLayer* layer, const std::string& maskPath);
+// Input to everything on the screen's nodes on or off (the back key stays with the screen).
+void setTouches(kt::Node* screen, StudioLayer* layer, bool on);
+// Back to the first scene, replaced by a new food choice under a page turn.
+void goToFoodChoice();
+
+}  // namespace EatScreen
