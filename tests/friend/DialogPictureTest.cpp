@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "framework/MyDialog.h"
 #include "game/particleLayer.h"
+#include "game/popcorn/PopcornDecorationLayer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace {
@@ -43,6 +44,20 @@ TEST_F(GamePicturesTest, TheExitAndStartOverQuestionsShowADoorAndAHouse) {
     MyDialog* startOver = openCard();
     ASSERT_NE(startOver, nullptr);
     EXPECT_EQ(pictureOf(startOver), MyDialog::kPictureHouse);
+}
+
+class ResetPictureTest : public ScreenTest<PopcornDecorationLayer> {
+protected:
+    ResetPictureTest() : ScreenTest(1, false) {}
+};
+
+TEST_F(ResetPictureTest, TheResetQuestionShowsARoundArrow) {
+    harness().step(4);
+    ASSERT_TRUE(harness().tapNode("btn_reset"));
+    harness().step(0.6);
+    MyDialog* card = openCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(pictureOf(card), MyDialog::kPictureArrow);
 }
 
 class CardTest : public ScreenTest<particleLayer> {
