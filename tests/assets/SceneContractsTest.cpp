@@ -24,6 +24,7 @@ const std::vector<SceneContract> kContracts = {
       {"btn_close", NodeKind::Button},
       {"pop_Text", NodeKind::Text},
       {"popup_bg", NodeKind::Widget},
+      {"pop_picture", NodeKind::ImageView},
       {"showAudio", NodeKind::Sound}},
      {"in", "out"},
      {}},
@@ -32,6 +33,7 @@ const std::vector<SceneContract> kContracts = {
       {"btn_no", NodeKind::Button},
       {"pop_Text", NodeKind::Text},
       {"popup_bg", NodeKind::Widget},
+      {"pop_picture", NodeKind::ImageView},
       {"showAudio", NodeKind::Sound}},
      {"in", "out"},
      {}},
@@ -413,6 +415,7 @@ TEST_F(BrokenTreeTest, ABrokenSceneIsCaught) {
         {"type": "Button", "name": "btn_No", "normal": "ui/buttons/btn_no.png"},
         {"type": "Sprite", "name": "pop_Text", "image": "ui/pop/missing.png"},
         {"type": "ImageView", "name": "popup_bg", "image": "ui/pop/popup_bg.png"},
+        {"type": "ImageView", "name": "pop_picture", "image": "ui/pop/pic_house.png"},
         {"type": "Node", "name": "showAudio", "children": [
           {"type": "Audio", "file": "sound/general/nothing.mp3"}]}]}})");
     const std::vector<std::string> references = checkSceneReferences("popLayer/pop_yesno.csb");
