@@ -19,6 +19,7 @@
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/EventPlayer.h"
 #include "engine/platform/RobotPlayer.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -240,6 +241,10 @@ void Application::runFrame() {
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
     if (_window && !_background)
         _window->present(_renderer->renderScene(Director::getInstance()->getRunningScene()));
+    else
+        // Nothing drawn, but render textures drew this frame: their kept pictures age as they
+        // would in a window, or a long headless run keeps every one of them.
+        compositor::endFrame();
 }
 
 void Application::deliverAcceleration() {
