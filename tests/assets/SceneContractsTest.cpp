@@ -316,6 +316,15 @@ const std::vector<std::string> kCodeAssets = {
     "PNG/soda_make2/lidmask.png",
     "PNG/soda_make2/cup1.png",
     "PNG/soda_make3dec/sprinkles/Plist.plist",
+    "ui/ui_dec/icon.png",
+    "ui/decorate/no.png",
+    "particles/decorateParticle.plist",
+    "sound/choose.mp3",
+    "sound/7.reset.mp3",
+    "sound/other/category_selection_1.mp3",
+    "sound/general/decoration_tap.mp3",
+    "sound/general/decoration_others.mp3",
+    "sound/general/decoration_sprinkle.mp3",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
