@@ -34,6 +34,7 @@
 #include "framework/widgets/EventSprite.h"
 #include "framework/widgets/MultiSprite.h"
 #include "game/PopcornFoodData.h"
+#include "game/popcorn/PopcornEatLayer.h"
 
 namespace {
 
@@ -594,14 +595,12 @@ bool PopcornDecorationLayer::writeSnapshot() {
 
 // The eating step goes on top, so its back button finds this box as it was left.
 void PopcornDecorationLayer::pushEatStep() {
-    BaseStepLayer* eat = BaseStepLayer::createStepByName(kEatScreen);
-    if (!eat) {
-        kt::log("PopcornDecorationLayer: no screen " + std::string(kEatScreen) + " to go on to");
+    PopcornEatLayer* eat = PopcornEatLayer::create();
+    auto* scene = kt::Scene::create();
+    if (!eat || !scene) {
         studioLayer->setIsChange(false);
         return;
     }
-    auto* scene = kt::Scene::create();
-    if (!scene) return;
     scene->addChild(eat);
     kt::Director* director = kt::Director::getInstance();
     director->popToRootScene();
