@@ -38,6 +38,15 @@ kt::Vec2 SodaAddCreamDriver::nozzle() const {
     return findNode(kTool)->convertToWorldSpace({0, 0});
 }
 
+bool SodaAddCreamDriver::iconInView(std::size_t index) const {
+    Zub::MyScollView* list = shelf();
+    if (!list || index >= list->getItems().size()) return false;
+    Zub::EventSprite* icon = list->getItems()[index].get();
+    const float left = icon->convertToWorldSpace({0, 0}).x;
+    const float right = icon->convertToWorldSpace({icon->getContentSize().width, 0}).x;
+    return left >= 0 && right <= kViewWidth;
+}
+
 bool SodaAddCreamDriver::tapKind(std::size_t index) {
     Zub::MyScollView* list = shelf();
     if (!list || index >= list->getItems().size())
@@ -89,7 +98,11 @@ bool SodaAddCreamDriver::play(const Moment& moment) {
     if (!harness().waitFor(iconsArrived, 5)) return fail("the ice-cream shelf did not arrive");
     harness().step(0.5);  // the icons' little squash
     mark(moment, "shelf");
-    const std::size_t kind = _kind % (kinds() < 5 ? kinds() : 5);  // the kinds in view
+    // A child picks among the kinds it can see whole on the shelf.
+    std::size_t inView = 0;
+    while (inView < kinds() && iconInView(inView)) ++inView;
+    if (inView == 0) return fail("no ice-cream kind is in view");
+    const std::size_t kind = _kind % inView;
     if (!tapKind(kind)) return false;
     if (!harness().waitFor([&] { return toolDrag() != nullptr; }, 3))
         return fail("the dispenser did not come in");

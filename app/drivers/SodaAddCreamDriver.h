@@ -28,6 +28,8 @@ public:
     std::size_t kinds() const;
     // The dispenser's drag once it has arrived, else null.
     TouchMoveComponent* toolDrag() const;
+    // Whether kind i's icon is wholly on screen.
+    bool iconInView(std::size_t index) const;
     // Taps kind i on the shelf (it must be in view).
     bool tapKind(std::size_t index);
     // Holds the dispenser over the glass, swaying a little, until the cream is complete;

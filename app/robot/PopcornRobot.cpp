@@ -14,7 +14,7 @@
 bool PopcornRobot::playRound() {
     const auto takeShot = [&](const std::string& label, const auto&) { shot(label); };
     ShellDriver shell(harness());
-    if (!shell.reachChoice(takeShot) || !shell.choosePopcorn()) return false;
+    if (!reachChoice(takeShot) || !shell.choosePopcorn()) return false;
     // The popcorn steps in the order the game plays them: one line a screen.
     if (!playScreen<StripCornDriver>(harness(), takeShot) ||
         !playScreen<MachineDriver>(harness(), takeShot) ||

@@ -14,10 +14,10 @@
 
 bool SodaRobot::playRound() {
     const auto takeShot = [&](const std::string& label, const auto&) { shot(label); };
-    const kt::Application* app = kt::Application::getRunning();
-    const unsigned seed = app ? app->getSeed() : 0;
+    // Each round of a run picks another flavour.
+    const unsigned seed = roundSeed();
     ShellDriver shell(harness());
-    if (!shell.reachChoice(takeShot) || !shell.chooseSoda()) return false;
+    if (!reachChoice(takeShot) || !shell.chooseSoda()) return false;
 
     // The soda steps in the order the game plays them: one block a screen.
     SodaChooseDriver choose(harness(), seed % SodaChooseDriver::kMachines);

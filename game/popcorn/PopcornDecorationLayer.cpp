@@ -284,21 +284,20 @@ void PopcornDecorationLayer::growCategories() {
     const std::size_t n = boxes.size();
     if (n == 0) setTouchOn(true);
     for (std::size_t k = 0; k < n; ++k) {
-        const bool last = k + 1 == n;
-        const bool first = k == 0;
-        boxes[k]->runAction(
-            kt::Sequence::create(kt::DelayTime::create(static_cast<float>(n - 1 - k) * 0.15f),
-                                 kt::EaseExponentialOut::create(kt::ScaleTo::create(0.3f, 1.0f)),
-                                 kt::CallFunc::create([this, last, first] {
-                                     if (last)
-                                         innerContainerOf(_categories)
-                                             ->runAction(kt::MoveBy::create(0.7f, {kBarSlide, 0}));
-                                     if (first) {
-                                         _iconBg->setVisible(true);
-                                         setTouchOn(true);
-                                     }
-                                 }),
-                                 ActionHelper::getScaleBtnAction()));
+        const bool first = k == 0, last = k + 1 == n;
+        kt::ActionInterval* grow = kt::EaseExponentialOut::create(kt::ScaleTo::create(0.3f, 1.0f));
+        boxes[k]->runAction(kt::Sequence::create(
+            kt::DelayTime::create(static_cast<float>(n - 1 - k) * 0.15f), grow,
+            kt::CallFunc::create([this, first, last] { categoryGrown(first, last); }),
+            ActionHelper::getScaleBtnAction()));
+    }
+}
+
+void PopcornDecorationLayer::categoryGrown(bool first, bool last) {
+    if (last) innerContainerOf(_categories)->runAction(kt::MoveBy::create(0.7f, {kBarSlide, 0}));
+    if (first) {
+        _iconBg->setVisible(true);
+        setTouchOn(true);
     }
 }
 

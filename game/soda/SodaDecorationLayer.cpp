@@ -31,7 +31,9 @@
 #include "game/decoration/AddSprinkle.h"
 #include "game/soda/SodaEatLayer.h"
 
-DYN_IMPLEMENT_CLASS(SodaDecorationLayer)
+SodaDecorationLayer* SodaDecorationLayer::create() {
+    return kt::make<SodaDecorationLayer>();
+}
 
 namespace {
 
@@ -161,7 +163,10 @@ void SodaDecorationLayer::setTouches(bool on) {
 void SodaDecorationLayer::onEnterTransitionDidFinish() {
     BaseDecorationLayer::onEnterTransitionDidFinish();
     EventMotionCotrol::setMultTouch(true);
-    if (kt::Node* bar = sceneNode("ScrollView")) categoryBar.setContainer(bar);
+    // Listening twice would flip every tapped box twice, so a screen that comes back keeps
+    // the bar it has.
+    if (kt::Node* bar = sceneNode("ScrollView"); bar && !categoryBar.getContainer())
+        categoryBar.setContainer(bar);
     if (!firstEntry) {
         if (kt::Node* ui = sceneNode("uiLayer")) ui->setVisible(true);
         return;
@@ -370,9 +375,9 @@ void SodaDecorationLayer::stopPrompt() {
 }
 
 void SodaDecorationLayer::addParicle(const kt::Vec2& worldPoint) {
+    // The sparkle keeps its file's own blend: drawn (1 - alpha, 1 - alpha) its bright stars
+    // show as dark holes over the light counter.
     if (kt::ParticleSystem* sparkle = kt::ParticleSystem::create(kSparkleFile)) {
-        sparkle->setBlendFunc(
-            {kt::BlendFactor::ONE_MINUS_SRC_ALPHA, kt::BlendFactor::ONE_MINUS_SRC_ALPHA});
         sparkle->setAutoRemoveOnFinish(true);
         sparkle->setPosition(convertToNodeSpace(worldPoint));
         addChild(sparkle, 30);

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,9 +51,8 @@ protected:
 
     // Writes the scene and opens the screen on it.
     void open(const MakeBaseScene& scene) {
-        folder = std::filesystem::temp_directory_path() /
-                 ("make-base-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder =
+            std::filesystem::temp_directory_path() / ("make-base-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         FixtureMakeLayer::scenePath = (folder / "MakeBase.csb").string();
         FixtureMakeLayer::frames = {"PNG/popcorn_make_2/kettle_oil.png",

@@ -53,6 +53,31 @@ TEST_F(DecorationTest, TheIntroFillsTheBoxAndOpensTheBarLast) {
     EXPECT_GE(inBox, 70u);
 }
 
+// Every category of the bar offers a generous set of items, led by the remove icon, and
+// every picture an icon stands for is in the asset tree.
+TEST_F(DecorationTest, EveryCategoryOffersItsItemsAndEveryPictureIsThere) {
+    kt::FileUtils* files = kt::FileUtils::getInstance();
+    int stickerCategories = 0;
+    for (const std::string& category : screen->getCategoryNames()) {
+        SCOPED_TRACE(category);
+        const std::vector<std::string> icons = PopcornFoodData::getIconPath(category);
+        const bool sticker = category != "box" && category != "drink" && category != "candy";
+        stickerCategories += sticker;
+        EXPECT_GE(icons.size(), sticker ? 9u : 7u);
+        ASSERT_FALSE(icons.empty());
+        EXPECT_EQ(icons[0], "ui/decorate/no.png");
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_TRUE(files->isFileExist(icons[i])) << icons[i];
+            if (i == 0) continue;
+            const auto paths =
+                PopcornFoodData::getDecorationPath(category, static_cast<int>(i) - 1);
+            EXPECT_EQ(paths.size(), category == "box" ? 3u : 1u);
+            for (const std::string& path : paths) EXPECT_TRUE(files->isFileExist(path)) << path;
+        }
+    }
+    EXPECT_GE(stickerCategories, 3);
+}
+
 TEST_F(DecorationTest, ABoxPrintChangesTheBoxInPlaceAndTheRemoveIconPutsItsOwnBack) {
     waitForIntro();
     chooseCategory("box");
