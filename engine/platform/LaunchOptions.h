@@ -22,6 +22,7 @@ struct LaunchOptions {
     std::string shotsPath;         // where the robot writes its screenshots
     bool parentGate = true;        // the grown-up check before anything leaves the game
     bool mute = false;             // start with music and effects off
+    bool frameTimes = false;       // draw and time every frame, report them per screen at the end
 };
 
 struct CommandLine {
