@@ -27,10 +27,13 @@
 #include "app/drivers/MachineDriver.h"
 #include "app/drivers/PlayScreen.h"
 #include "app/drivers/PopcornDecorationDriver.h"
+#include "app/drivers/PopcornEatDriver.h"
 #include "app/drivers/ScoopDriver.h"
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/SodaAddCreamDriver.h"
 #include "app/drivers/SodaChooseDriver.h"
+#include "app/drivers/SodaDecorationDriver.h"
+#include "app/drivers/SodaEatDriver.h"
 #include "app/drivers/SodaFallDriver.h"
 #include "app/drivers/StripCornDriver.h"
 #include "bench/BenchReport.h"
@@ -225,8 +228,10 @@ bool benchScreens(int width, int height) {
         return fail("the popcorn steps were not reached (see the log)");
     // The popcorn steps: one line a screen.
     if (!playScreen<StripCornDriver>(harness, measure) ||
-        !playScreen<MachineDriver>(harness, measure) || !playScreen<ScoopDriver>(harness, measure) ||
-        !playScreen<PopcornDecorationDriver>(harness, measure))
+        !playScreen<MachineDriver>(harness, measure) ||
+        !playScreen<ScoopDriver>(harness, measure) ||
+        !playScreen<PopcornDecorationDriver>(harness, measure) ||
+        !playScreen<PopcornEatDriver>(harness, measure))
         return fail("a popcorn step did not play through (see the log)");
     return true;
 }
@@ -247,7 +252,9 @@ bool benchSodaScreens(int width, int height) {
     // The soda steps: one line a screen.
     if (!playScreen<SodaChooseDriver>(harness, measure) ||
         !playScreen<SodaFallDriver>(harness, measure) ||
-        !playScreen<SodaAddCreamDriver>(harness, measure))
+        !playScreen<SodaAddCreamDriver>(harness, measure) ||
+        !playScreen<SodaDecorationDriver>(harness, measure) ||
+        !playScreen<SodaEatDriver>(harness, measure))
         return fail("a soda step did not play through (see the log)");
     return true;
 }

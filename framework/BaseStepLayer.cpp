@@ -12,6 +12,7 @@
 #include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/KeyBackEvent.h"
+#include "framework/MyDialog.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StepMechanics.h"
@@ -28,6 +30,7 @@
 
 std::unordered_map<std::string, BaseStepLayer::ButtonHandler>* BaseStepLayer::clickBtns = nullptr;
 std::function<bool()> BaseStepLayer::keyBack;
+const char* const BaseStepLayer::kNudgeSound = "sound/general/nudge.mp3";
 
 void BaseStepLayer::insertBtnClick(const std::string& name, ButtonHandler callback) {
     if (!callback) return;
@@ -100,6 +103,7 @@ std::string BaseStepLayer::getScreenName() const {
 void BaseStepLayer::stopPrompt() {
     if (!promptHand) return;
     promptHand->stopAllActions();
+    endNudge();
     promptHand->setVisible(false);
     promptHand->setOpacity(255);
     promptHand->setRotation(0);
@@ -172,6 +176,7 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
         animateNextButton();
     }
     if (dynamic_cast<kt::Scene*>(getParent())) kt::trace("screen " + getScreenName());
+    startNudgeWatch();
 }
 
 void BaseStepLayer::wireButtons() {
@@ -227,5 +232,101 @@ void BaseStepLayer::animateNextButton() {
 }
 
 void BaseStepLayer::onExit() {
+    stopNudgeWatch();
     kt::Node::onExit();
+}
+
+// --- The second nudge --------------------------------------------------------------------------
+
+void BaseStepLayer::startNudgeWatch() {
+    _idleTime = 0;
+    auto* dispatcher = kt::Director::getInstance()->getEventDispatcher();
+    if (!_touchWatch || !dispatcher->hasEventListener(_touchWatch.get())) {
+        auto* listener = kt::EventListenerTouchOneByOne::create();
+        // Never claims a finger, so whatever the child touches still gets it.
+        listener->onTouchBegan = [this](kt::Touch*, kt::Event*) {
+            _idleTime = 0;
+            return false;
+        };
+        // Ahead of every scene-graph listener, so a swallowing one cannot hide the touch.
+        dispatcher->addEventListenerWithFixedPriority(listener, -1000);
+        _touchWatch = listener;
+    }
+    schedule([this](float dt) { tickNudge(dt); }, 0, "nudge");
+}
+
+void BaseStepLayer::stopNudgeWatch() {
+    unschedule("nudge");
+    if (_touchWatch) {
+        kt::Director::getInstance()->getEventDispatcher()->removeEventListener(_touchWatch.get());
+        _touchWatch = nullptr;
+    }
+}
+
+bool BaseStepLayer::isPromptShowing() const {
+    if (!promptHand || !promptHand->isRunning()) return false;
+    if (promptHand->isVisible()) return true;
+    // A looping prompt hides the hand between its passes; a nudge alone is no prompt.
+    const std::size_t own = promptHand->getActionByTag(kNudgeActionTag) ? 1 : 0;
+    return promptHand->getNumberOfRunningActions() > own;
+}
+
+bool BaseStepLayer::canNudge() const {
+    if (!kt::Director::getInstance()->getEventDispatcher()->isEnabled()) return false;
+    if (!isPromptShowing()) return false;
+    // Not behind an open question card.
+    if (kt::Scene* scene = getScene())
+        for (kt::Node* child : scene->getChildren())
+            if (dynamic_cast<MyDialog*>(child)) return false;
+    return true;
+}
+
+void BaseStepLayer::tickNudge(float dt) {
+    if (_nudging && promptHand && !promptHand->getActionByTag(kNudgeActionTag)) endNudge();
+    if (!canNudge()) {
+        _idleTime = 0;
+        return;
+    }
+    _idleTime += dt;
+    // A small allowance so 8 s of 1/60 s frames counts as 8 s.
+    if (_idleTime + 1e-4f < kNudgeInterval) return;
+    _idleTime = 0;
+    nudge();
+}
+
+void BaseStepLayer::nudge() {
+    kt::trace("nudge " + getScreenName());
+    SoundPlayer::getInstance()->playEffect(kNudgeSound);
+    promptHand->stopActionByTag(kNudgeActionTag);
+    endNudge();
+    _nudging = true;
+    _nudgeScaleX = promptHand->getScaleX();
+    _nudgeScaleY = promptHand->getScaleY();
+    // A hand between two passes of its loop is brought out for the nudge and put away after,
+    // unless the loop has moved it on meanwhile.
+    const bool wasVisible = promptHand->isVisible();
+    const std::uint8_t opacity = promptHand->getOpacity();
+    const kt::Vec2 where = promptHand->getPosition();
+    promptHand->setVisible(true);
+    promptHand->setOpacity(255);
+    auto* grow = kt::EaseSineOut::create(
+        kt::ScaleTo::create(0.25f, _nudgeScaleX * 1.45f, _nudgeScaleY * 1.45f));
+    auto* settle =
+        kt::EaseBounceOut::create(kt::ScaleTo::create(0.55f, _nudgeScaleX, _nudgeScaleY));
+    auto* done = kt::CallFuncN::create([this, wasVisible, opacity, where](kt::Node* hand) {
+        if (hand->getPosition() == where) {
+            hand->setVisible(wasVisible);
+            hand->setOpacity(opacity);
+        }
+        endNudge();
+    });
+    auto* action = kt::Sequence::create({grow, settle, done});
+    action->setTag(kNudgeActionTag);
+    promptHand->runAction(action);
+}
+
+void BaseStepLayer::endNudge() {
+    if (!_nudging) return;
+    _nudging = false;
+    if (promptHand) promptHand->setScale(_nudgeScaleX, _nudgeScaleY);
 }

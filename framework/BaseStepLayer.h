@@ -47,6 +47,15 @@ public:
     // Stops and hides the prompt hand.
     virtual void stopPrompt();
 
+    // A second nudge: after this long without a touch while the prompt hand shows, the hand
+    // grows, bounces and a friendly sound plays; again every interval while the child waits.
+    static constexpr float kNudgeInterval = 8.0f;
+    static constexpr int kNudgeActionTag = 0x4e55;
+    static const char* const kNudgeSound;
+    // Whether the prompt hand is showing or looping (its hidden pauses count as showing).
+    bool isPromptShowing() const;
+    float getIdleTime() const { return _idleTime; }
+
     // Adds a half-scale high-resolution child (bg.png -> bg_h.png) on big tablets.
     void changeHDPic(const std::string& nodeName, const std::string& suffix);
 
@@ -76,6 +85,18 @@ private:
     void wireButtons();
     void slideInButtonsNow();
     void animateNextButton();
+    void startNudgeWatch();
+    void stopNudgeWatch();
+    void tickNudge(float dt);
+    bool canNudge() const;
+    void nudge();
+    void endNudge();
 
     kt::RefPtr<kt::EventListener> _backListener;
+    // Hears every finger first without claiming it, only to restart the idle time.
+    kt::RefPtr<kt::EventListener> _touchWatch;
+    float _idleTime = 0;
+    // The hand's scale before a nudge grew it; restored when the nudge ends or is cut short.
+    bool _nudging = false;
+    float _nudgeScaleX = 1, _nudgeScaleY = 1;
 };

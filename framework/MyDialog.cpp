@@ -1,8 +1,11 @@
 #include "framework/MyDialog.h"
 
+#include <algorithm>
+
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "framework/KeyBackEvent.h"
 #include "framework/ProcessState.h"
@@ -17,6 +20,12 @@ const char* const kOkName = "btn_ok";
 const char* const kCloseName = "btn_close";
 const char* const kLableName = "pop_Text";
 const char* const kBgName = "popup_bg";
+const char* const kPictureName = "pop_picture";
+
+// Where the text goes when a picture stands at its left: the rest of the card.
+constexpr float kTextBesideShift = 80;
+constexpr float kTextBesideWidth = 280;
+constexpr float kTextBesideHeight = 190;
 
 }  // namespace
 
@@ -28,6 +37,7 @@ std::string MyDialog::okName = kOkName;
 std::string MyDialog::closeName = kCloseName;
 std::string MyDialog::lableName = kLableName;
 std::string MyDialog::bgName = kBgName;
+std::string MyDialog::pictureName = kPictureName;
 
 void resetDialogNames() {
     MyDialog::oneBtnPath = kOneBtnPath;
@@ -38,9 +48,14 @@ void resetDialogNames() {
     MyDialog::closeName = kCloseName;
     MyDialog::lableName = kLableName;
     MyDialog::bgName = kBgName;
+    MyDialog::pictureName = kPictureName;
 }
 
-MyDialog* MyDialog::create(std::string text, std::string path) {
+std::string MyDialog::picturePath(const std::string& picture) {
+    return "ui/pop/pic_" + picture + ".png";
+}
+
+MyDialog* MyDialog::create(std::string text, std::string path, std::string picture) {
     auto* dialog = new (std::nothrow) MyDialog();
     if (!dialog) return nullptr;
     dialog->_text = std::move(text);
@@ -49,6 +64,7 @@ MyDialog* MyDialog::create(std::string text, std::string path) {
         return nullptr;
     }
     dialog->autorelease();
+    dialog->setPicture(picture);
     return dialog;
 }
 
@@ -58,7 +74,29 @@ bool MyDialog::initDialog() {
     _background = dynamic_cast<kt::ui::Widget*>(getNodeByName(bgName));
     if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName)))
         label->setString(_text);
+    setPicture({});
     return true;
+}
+
+void MyDialog::setPicture(const std::string& picture) {
+    _picture = picture;
+    auto* image = dynamic_cast<kt::ui::ImageView*>(getNodeByName(pictureName));
+    auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName));
+    if (!image) return;
+    // The text's place in the file is the centre of the card; beside a picture it moves right.
+    if (label && !_labelPlaced) {
+        _labelX = label->getPositionX();
+        _labelArea = label->getTextAreaSize();
+        _labelPlaced = true;
+    }
+    const bool shown = !picture.empty();
+    if (shown) image->loadTexture(picturePath(picture));
+    image->setVisible(shown);
+    if (!label) return;
+    label->setPositionX(shown ? _labelX + kTextBesideShift : _labelX);
+    label->setTextAreaSize(
+        shown ? kt::Size{kTextBesideWidth, std::max(_labelArea.height, kTextBesideHeight)}
+              : _labelArea);
 }
 
 void MyDialog::onEnterTransitionDidFinish() {

@@ -37,8 +37,8 @@ void BaseHomeLayer::playClick() {
 }
 
 bool BaseHomeLayer::onBack() {
-    MyDialog* dialog =
-        MyDialog::create("Are you sure you want to exit this game?", MyDialog::twoBtnPath);
+    MyDialog* dialog = MyDialog::create("Are you sure you want to exit this game?",
+                                        MyDialog::twoBtnPath, MyDialog::kPictureDoor);
     kt::Scene* scene = getScene();
     if (!dialog || !scene) return true;
     dialog->setResultCallback([this](MyDialog*, int result) {

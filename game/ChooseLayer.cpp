@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
+#include "framework/KitchenFriend.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
@@ -56,6 +57,7 @@ bool ChooseLayer::init() {
     if (!BaseStepLayer::init()) return false;
     if (addStudioLayer("ChooseLayer.csb")) {
         usePromptFromFile();
+        KitchenFriend::standOn(studioLayer);
         for (const std::string& name : FoodData::getAllModuleNames())
             if (kt::Node* button = studioLayer->getNodeByName(name)) button->setVisible(false);
     }

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
+#include "framework/KitchenFriend.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
 
@@ -24,6 +25,7 @@ bool HomeLayer::init() {
     if (!BaseStepLayer::init()) return false;
     nextScreen = "ChooseLayer";
     if (addStudioLayer("HomeLayer.csb")) {
+        KitchenFriend::standOn(studioLayer);
         for (const char* name : {"logo", "btn_play", "btn_more", "food0"})
             if (kt::Node* node = studioLayer->getNodeByName(name)) node->setVisible(false);
         for (const char* name : {"particle", "popcornparticle"})

@@ -151,8 +151,8 @@ void LoadingLayer::installStepHandlers() {
 }
 
 void LoadingLayer::askStartOver() {
-    MyDialog* dialog =
-        MyDialog::create("Do you want to start over with a new game?", MyDialog::twoBtnPath);
+    MyDialog* dialog = MyDialog::create("Do you want to start over with a new game?",
+                                        MyDialog::twoBtnPath, MyDialog::kPictureHouse);
     kt::Scene* running = kt::Director::getInstance()->getRunningScene();
     if (!dialog || !running) return;
     dialog->setResultCallback([](MyDialog*, int result) {

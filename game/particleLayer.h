@@ -9,4 +9,6 @@ public:
     static particleLayer* create();
     bool init() override;
     void touchEnd(kt::ui::Widget* widget) override {}
+    // The kitchen friend cheers: its own, or the one already standing on the screen.
+    void onEnter() override;
 };

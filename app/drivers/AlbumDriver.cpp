@@ -1,7 +1,9 @@
 #include "app/drivers/AlbumDriver.h"
 
+#include <cstddef>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/Director.h"
@@ -57,13 +59,21 @@ bool AlbumDriver::answerGate() {
     ParentGate* gate = nullptr;
     if (!harness().waitFor([&] { return (gate = findGate(harness().getRunningScene())); }, 1))
         return true;  // switched off: nothing to answer
-    const std::string answer = std::to_string(gate->getAnswer());
-    for (char digit : answer) {
-        const std::string key = ParentGate::keyPrefix + digit;
-        if (!waitUntilStill(key, 2) || !tapNode(key)) return false;
-        harness().step(0.1);
+    kt::RefPtr<ParentGate> asking(gate);
+    // Its keys answer once the card has opened.
+    if (!harness().waitFor([&] { return !asking->getIsChange() && inputOn(); }, 3))
+        return fail("the grown-up check never took an answer");
+    const std::string answer = std::to_string(asking->getAnswer());
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        const std::string key = ParentGate::keyPrefix + answer[i];
+        if (!tapNode(key)) return false;
+        if (i + 1 < answer.size() &&
+            !harness().waitFor([&] { return asking->getTyped().size() > i; }, 1))
+            return fail("the grown-up check did not take " + key);
     }
-    return true;
+    if (harness().waitFor([&] { return findGate(harness().getRunningScene()) == nullptr; }, 3))
+        return true;
+    return fail("the grown-up check stayed after the right answer");
 }
 
 bool AlbumDriver::share() {
@@ -80,10 +90,10 @@ bool AlbumDriver::close() {
     return fail("the photo pop-up did not close");
 }
 
-bool AlbumDriver::play(const Moment& moment) {
+bool AlbumDriver::play(const Moment& moment, bool withShare, const std::string& label) {
     if (!waitForPopUp()) return false;
-    mark(moment, "photo");
+    mark(moment, label);
     if (!save()) return false;
-    if (!share()) return false;
+    if (withShare && !share()) return false;
     return close();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/drivers/ScreenDriver.h"
 
 // The photo pop-up as the outside world knows it: keep the photo in the gallery, send it by
@@ -22,8 +24,8 @@ public:
     bool share();
     // Closes the pop-up and waits until it has gone.
     bool close();
-    // Save, share, close; marks "photo" once the pop-up is in.
-    bool play(const Moment& moment = {});
+    // Save, share (unless `withShare` is false), close; marks `label` once the pop-up is in.
+    bool play(const Moment& moment = {}, bool withShare = true, const std::string& label = "photo");
 
 private:
     bool answerGate();

@@ -29,7 +29,8 @@ bool MachineDriver::tipIn(const std::string& container, double carrySeconds, dou
     return true;
 }
 
-bool MachineDriver::pour(const std::string& container) {
+bool MachineDriver::pour(const std::string& container, const Moment& moment,
+                         const std::string& label) {
     if (!harness().waitFor(
             [&] {
                 const kt::Node* node = findNode(container);
@@ -38,6 +39,8 @@ bool MachineDriver::pour(const std::string& container) {
             8))
         return fail(container + " did not come on stage");
     if (!tipIn(container, 0.7, 0.7)) return false;
+    harness().step(0.6);  // the stream is on its way down into the kettle
+    mark(moment, label);
     // Poured and gone (the used container slides out and is removed).
     if (!harness().waitFor([&] { return findNode(container) == nullptr; }, 10))
         return fail(container + " was not poured");
@@ -48,9 +51,9 @@ bool MachineDriver::play(const Moment& moment) {
     if (!slideLid(-kLidSlide)) return false;
     harness().step(0.8);
     mark(moment, "lid-open");
-    if (!pour(kOil)) return false;
+    if (!pour(kOil, moment, "oil-pouring")) return false;
     mark(moment, "oil-in");
-    if (!pour(kKernels)) return false;
+    if (!pour(kKernels, moment, "kernels-pouring")) return false;
     if (!slideLid(kLidSlide)) return false;
 
     auto* button = dynamic_cast<kt::ui::Widget*>(findNode(kButton));

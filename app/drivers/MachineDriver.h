@@ -27,9 +27,11 @@ public:
     // Carries the container to the kettle, lets it move into its pose there and taps it to
     // tip it over.
     bool tipIn(const std::string& container, double carrySeconds, double poseSeconds);
-    // Once the container has come on stage: carries it, tips it in and waits until it is gone.
-    bool pour(const std::string& container);
+    // Once the container has come on stage: carries it, tips it in, marks `label` while the
+    // stream falls and waits until the container is gone.
+    bool pour(const std::string& container, const Moment& moment = {},
+              const std::string& label = {});
     // The whole step from the machine's arrival to the popping's end; marks "lid-open",
-    // "oil-in", "machine" (the button lit) and "popping".
+    // "oil-pouring", "oil-in", "kernels-pouring", "machine" (the button lit) and "popping".
     bool play(const Moment& moment = {});
 };

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/Trace.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Harness.h"
-#include "engine/platform/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "framework/NodeHelper.h"

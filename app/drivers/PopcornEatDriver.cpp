@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "app/drivers/AlbumDriver.h"
+#include "engine/math/Rect.h"
 #include "engine/platform/Harness.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "framework/NodeHelper.h"
 #include "framework/components/TouchNodeComponent.h"
 #include "framework/widgets/CheckEatPercent.h"
 #include "framework/widgets/EatSprite.h"
@@ -46,10 +50,25 @@ std::vector<kt::Vec2> PopcornEatDriver::bitePoints(float spacing) const {
     EatSprite* edible = popcorn();
     if (!edible || edible->getSprites().empty()) return points;
     kt::Sprite* food = edible->getSprites().front().get();
+    const kt::Texture* texture = food->getTexture();
+    if (!texture) return points;
+    const kt::Image& picture = texture->getImage();
+    // Buttons stand over the food in places: a child bites around them.
+    std::vector<kt::Rect> buttons;
+    for (const char* name : {"btn_home", kCamera, kBack, kNext, kAgain})
+        if (kt::Node* button = findNode(name))
+            buttons.push_back(NodeHelper::getNodeRectInWorld(button));
     const kt::Size size = food->getContentSize();
     for (float y = size.height - spacing / 2; y > 0; y -= spacing)
-        for (float x = spacing / 2; x < size.width; x += spacing)
-            points.push_back(food->convertToWorldSpace({x, y}));
+        for (float x = spacing / 2; x < size.width; x += spacing) {
+            // Rows of the picture run from the top.
+            if (picture.getPixel(int(x), int(size.height - y)).a <= 10) continue;
+            const kt::Vec2 at = food->convertToWorldSpace({x, y});
+            const bool covered =
+                std::any_of(buttons.begin(), buttons.end(),
+                            [&](const kt::Rect& rect) { return rect.containsPoint(at); });
+            if (!covered) points.push_back(at);
+        }
     return points;
 }
 
@@ -97,15 +116,20 @@ bool PopcornEatDriver::waitForEnd() const {
     return true;
 }
 
-bool PopcornEatDriver::takePhoto(const Moment& moment) {
+bool PopcornEatDriver::takePhoto(const Moment& moment, bool share) {
     if (!waitUntilShown(kCamera, 2) || !tapNode(kCamera)) return false;
     AlbumDriver album(harness());
-    return album.play(moment);
+    // The photo of the food as made, and the one when it is finished.
+    return album.play(moment, share, share ? "photo" : "photo_made");
 }
 
 bool PopcornEatDriver::play(const Moment& moment) {
     if (!waitForBox()) return false;
     mark(moment, "box");
+    // The drink lands just after the box.
+    if (isShown(findNode(kCup)) && !waitUntilStill(kCup, 3)) return false;
+    // A photo of the food as it was made, before a bite is taken.
+    if (!takePhoto(moment, false)) return false;
     // The drink comes half a second after the box sets off; it has landed with the box.
     if (!eatPopcorn() || !drink()) return false;
     mark(moment, "eaten");

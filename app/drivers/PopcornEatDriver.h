@@ -41,8 +41,9 @@ public:
     bool drink(double timeoutSeconds = 12);
     // The end buttons have come in.
     bool waitForEnd() const;
-    // Opens the photo pop-up and plays it (save, share, close).
-    bool takePhoto(const Moment& moment = {});
-    // The whole screen: eat, drink, photo, next. Marks "box", "eaten", "end" and the photo's.
+    // Opens the photo pop-up and plays it: save, share (unless `share` is false), close.
+    bool takePhoto(const Moment& moment = {}, bool share = true);
+    // The whole screen: a photo of the food, eat, drink, a photo, next. Marks "box", "eaten",
+    // "end" and the photos'.
     bool play(const Moment& moment = {});
 };

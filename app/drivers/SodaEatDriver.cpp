@@ -45,15 +45,18 @@ bool SodaEatDriver::waitForEnd() const {
     return true;
 }
 
-bool SodaEatDriver::takePhoto(const Moment& moment) {
+bool SodaEatDriver::takePhoto(const Moment& moment, bool share) {
     if (!waitUntilShown(kCamera, 2) || !tapNode(kCamera)) return false;
     AlbumDriver album(harness());
-    return album.play(moment);
+    // The photo of the food as made, and the one when it is finished.
+    return album.play(moment, share, share ? "photo" : "photo_made");
 }
 
 bool SodaEatDriver::play(const Moment& moment) {
     if (!waitForCup()) return false;
     mark(moment, "cup");
+    // A photo of the food as it was made, before a bite is taken.
+    if (!takePhoto(moment, false)) return false;
     TouchNodeComponent* touch = cupTouch();
     if (touch && touch->isEnabled()) {
         hold(kDrinkTime / 2.5);

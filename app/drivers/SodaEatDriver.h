@@ -32,8 +32,9 @@ public:
     bool drink(double timeoutSeconds = kDrinkTime);
     // The end buttons have come in.
     bool waitForEnd() const;
-    // Opens the photo pop-up and plays it (save, share, close).
-    bool takePhoto(const Moment& moment = {});
-    // Drink, photo, next. Marks "cup", "drinking" (mid-way), "end" and the photo's.
+    // Opens the photo pop-up and plays it: save, share (unless `share` is false), close.
+    bool takePhoto(const Moment& moment = {}, bool share = true);
+    // A photo of the decorated cup, drink, a photo, next. Marks "cup", "drinking" (mid-way),
+    // "end" and the photos'.
     bool play(const Moment& moment = {});
 };

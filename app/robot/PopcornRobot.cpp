@@ -5,6 +5,7 @@
 #include "app/drivers/MachineDriver.h"
 #include "app/drivers/PlayScreen.h"
 #include "app/drivers/PopcornDecorationDriver.h"
+#include "app/drivers/PopcornEatDriver.h"
 #include "app/drivers/ScoopDriver.h"
 #include "app/drivers/ShellDriver.h"
 #include "app/drivers/StripCornDriver.h"
@@ -13,12 +14,14 @@
 bool PopcornRobot::playRound() {
     const auto takeShot = [&](const std::string& label, const auto&) { shot(label); };
     ShellDriver shell(harness());
-    if (!shell.reachChoice(takeShot) || !shell.choosePopcorn()) return false;
+    if (!reachChoice(takeShot) || !shell.choosePopcorn()) return false;
     // The popcorn steps in the order the game plays them: one line a screen.
     if (!playScreen<StripCornDriver>(harness(), takeShot) ||
         !playScreen<MachineDriver>(harness(), takeShot) ||
         !playScreen<ScoopDriver>(harness(), takeShot) ||
-        !playScreen<PopcornDecorationDriver>(harness(), takeShot))
+        !playScreen<PopcornDecorationDriver>(harness(), takeShot) ||
+        !playScreen<PopcornEatDriver>(harness(), takeShot))
         return false;
-    return true;
+    // The round ends back at the food choice.
+    return shell.waitForScreen("ChooseLayer", 5);
 }

@@ -6,5 +6,6 @@
 // picks popcorn, and plays every popcorn screen the game has through its driver.
 class PopcornRobot : public GameRobot {
 protected:
+    std::string food() const override { return "popcorn"; }
     bool playRound() override;
 };

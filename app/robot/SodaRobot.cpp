@@ -7,16 +7,17 @@
 #include "app/drivers/SodaAddCreamDriver.h"
 #include "app/drivers/SodaChooseDriver.h"
 #include "app/drivers/SodaDecorationDriver.h"
+#include "app/drivers/SodaEatDriver.h"
 #include "app/drivers/SodaFallDriver.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Harness.h"
 
 bool SodaRobot::playRound() {
     const auto takeShot = [&](const std::string& label, const auto&) { shot(label); };
-    const kt::Application* app = kt::Application::getRunning();
-    const unsigned seed = app ? app->getSeed() : 0;
+    // Each round of a run picks another flavour.
+    const unsigned seed = roundSeed();
     ShellDriver shell(harness());
-    if (!shell.reachChoice(takeShot) || !shell.chooseSoda()) return false;
+    if (!reachChoice(takeShot) || !shell.chooseSoda()) return false;
 
     // The soda steps in the order the game plays them: one block a screen.
     SodaChooseDriver choose(harness(), seed % SodaChooseDriver::kMachines);
@@ -26,14 +27,11 @@ bool SodaRobot::playRound() {
     SodaAddCreamDriver cream(harness(), seed / SodaChooseDriver::kMachines);
     if (!cream.waitForScreen(SodaAddCreamDriver::kScreen, 15) || !cream.play(takeShot))
         return false;
-    if (!playScreen<SodaDecorationDriver>(harness(), takeShot)) return false;
-    // The eating step follows; until the game has it, the decoration step stays on show.
-    harness().waitFor(
-        [&] {
-            return shell.currentScreen() != SodaDecorationDriver::kScreen ||
-                   !harness().getTraceFacts("log SodaDecorationLayer: no screen").empty();
-        },
-        4.0);
+    if (!playScreen<SodaDecorationDriver>(harness(), takeShot) ||
+        !playScreen<SodaEatDriver>(harness(), takeShot))
+        return false;
+    // The round ends back at the food choice.
+    if (!shell.waitForScreen("ChooseLayer", 5)) return false;
     shot();
     return true;
 }

@@ -7,5 +7,6 @@
 // lengths, picks an ice cream and builds it over the glass, and presses next.
 class SodaRobot : public GameRobot {
 protected:
+    std::string food() const override { return "soda"; }
     bool playRound() override;
 };

@@ -24,6 +24,13 @@ std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+// A relative name that climbs out of the folder it is looked up in ("../x", "a/../../x").
+bool climbsOut(const std::string& name) {
+    const fs::path normal = fs::path(name).lexically_normal();
+    return !normal.empty() && *normal.begin() == "..";
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -62,6 +69,7 @@ std::string FileUtils::resolve(const std::string& name, bool wantDirectory) cons
         return wantDirectory ? fs::is_directory(candidate, error)
                              : fs::is_regular_file(candidate, error);
     };
+    if (!isAllowed(name)) return "";
     if (isAbsolutePath(name)) return matches(name) ? name : "";
     for (const auto& searchPath : _searchPaths) {
         std::string base = isAbsolutePath(searchPath) ? searchPath : _assetRoot + searchPath;
@@ -69,6 +77,12 @@ std::string FileUtils::resolve(const std::string& name, bool wantDirectory) cons
     }
     if (matches(_assetRoot + name)) return _assetRoot + name;
     return "";
+}
+
+// Names come from scene and particle files too, so a relative name stays inside the folder it
+// is looked up in. Full paths are the game's own (the saved photo in the writable folder).
+bool FileUtils::isAllowed(const std::string& name) const {
+    return isAbsolutePath(name) || !climbsOut(name);
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -133,6 +147,7 @@ bool FileUtils::removeFile(const std::string& fullPath) const {
 }
 
 int FileUtils::countFiles(const std::string& folder) const {
+    if (!isAllowed(folder)) return 0;
     const std::string path = isAbsolutePath(folder) ? folder : _assetRoot + folder;
     std::error_code error;
     if (!fs::is_directory(path, error)) return 0;

@@ -8,7 +8,8 @@ namespace kt {
 
 // Finds, reads and writes files. Relative names are looked up in each search path in turn,
 // each taken relative to the asset root (GAME_ASSET_ROOT, or the folder the game was built
-// with), and then in the asset root itself.
+// with), and then in the asset root itself. A relative name that climbs out of them with ".."
+// is not found.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -42,6 +43,7 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& name, bool wantDirectory) const;
+    bool isAllowed(const std::string& name) const;
 
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;

@@ -46,6 +46,17 @@ constexpr VerbSyntax kVerbs[] = {
     {"turn-node", ScriptVerb::TurnNode, "SNND", "NAME R DEGREES SECONDS"},
 };
 
+// A script plays on the app's clock, so an absurd time or length would run for ever; these are
+// far beyond any real play.
+constexpr double kLatestEvent = 3600;
+constexpr double kLongestGesture = 600;
+
+std::string seconds(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 bool parseNumber(std::string_view text, double& value) {
     const char* end = text.data() + text.size();
     auto [last, error] = std::from_chars(text.data(), end, value);
@@ -102,6 +113,9 @@ std::string parseArguments(const VerbSyntax& syntax, const std::vector<std::stri
         if (!parseNumber(word, value))
             return "'" + std::string(word) + "' is not a number (" + usage + ")";
         if (kind == 'D' && value < 0) return "a duration cannot be negative: " + std::string(word);
+        if (kind == 'D' && value > kLongestGesture)
+            return "a duration of " + std::string(word) + " s is longer than the " +
+                   seconds(kLongestGesture) + " s a gesture may take";
         if (kind == 'F') {
             if (value != std::floor(value) || value < 0 || value >= EventDispatcher::kMaxTouches)
                 return "finger id " + std::string(word) + " is not a whole number from 0 to " +
@@ -186,6 +200,11 @@ EventScript parseEventScript(std::string_view text, const std::string& fileName)
         if (!parseNumber(words[0], event.time) || event.time < 0) {
             fail("the line must start with a time in seconds (0 or more), not '" +
                  std::string(words[0]) + "'");
+            break;
+        }
+        if (event.time > kLatestEvent) {
+            fail("time " + std::string(words[0]) + " is later than " + seconds(kLatestEvent) +
+                 " s after launch");
             break;
         }
         if (event.time < previousTime) {

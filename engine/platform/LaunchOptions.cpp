@@ -53,6 +53,27 @@ std::string parseSeed(const std::string& text, LaunchOptions& options) {
     return {};
 }
 
+std::string parseCount(const std::string& text, const std::string& option, long long most,
+                       long long& count) {
+    long long value = 0;
+    if (!parseInteger(text, value) || value < 1 || value > most)
+        return option + " wants a whole number from 1 to " + std::to_string(most) + ", not '" +
+               text + "'";
+    count = value;
+    return {};
+}
+
+std::string parseRounds(const std::string& text, LaunchOptions& options) {
+    long long rounds = 0;
+    std::string error = parseCount(text, "--rounds", kMaxRounds, rounds);
+    if (error.empty()) options.rounds = static_cast<int>(rounds);
+    return error;
+}
+
+std::string parseMonkeyEvents(const std::string& text, LaunchOptions& options) {
+    return parseCount(text, "--monkey-events", kMaxMonkeyEvents, options.monkeyEvents);
+}
+
 std::string parseParentGate(const std::string& text, LaunchOptions& options) {
     if (text != "on" && text != "off") return "--parent-gate wants on or off, not '" + text + "'";
     options.parentGate = text == "on";
@@ -77,6 +98,8 @@ const std::map<std::string, ValueParser>& valueOptions() {
         {"--size", parseSize},
         {"--seed", parseSeed},
         {"--parent-gate", parseParentGate},
+        {"--rounds", parseRounds},
+        {"--monkey-events", parseMonkeyEvents},
         {"--shots",
          [](const std::string& v, LaunchOptions& o) {
              o.shotsPath = v;
@@ -155,6 +178,8 @@ const char* commandLineUsage() {
            "  --seed N             seed the random generator (default: the clock)\n"
            "  --autoplay [NAME]    let a robot player play\n"
            "  --shots DIR          where the robot player writes its screenshots\n"
+           "  --rounds N           the robot plays its round N times (default 1)\n"
+           "  --monkey-events N    random events of the monkey robot (--autoplay monkey)\n"
            "  --parent-gate on|off the grown-up check before pages and e-mail (default on)\n"
            "  --mute               start with music and sound effects off (M toggles)\n"
            "  --frame-times        draw and time every frame (headless too); print the times\n"

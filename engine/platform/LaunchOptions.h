@@ -20,6 +20,8 @@ struct LaunchOptions {
     bool autoplay = false;         // a robot player plays
     std::string autoplayName;      // which one (empty: the first registered)
     std::string shotsPath;         // where the robot writes its screenshots
+    int rounds = 1;                // how many times the robot plays its round
+    long long monkeyEvents = 0;    // the monkey robot's random events (0: its own default)
     bool parentGate = true;        // the grown-up check before anything leaves the game
     bool mute = false;             // start with music and effects off
     bool frameTimes = false;       // draw and time every frame, report them per screen at the end
@@ -38,5 +40,8 @@ const char* commandLineUsage();
 // The limits of --size, in pixels per side.
 constexpr int kMinFrameSide = 16;
 constexpr int kMaxFrameSide = 8192;
+// The limits of --rounds and --monkey-events.
+constexpr int kMaxRounds = 10000;
+constexpr long long kMaxMonkeyEvents = 1000000000;
 
 }  // namespace kt

@@ -1,6 +1,8 @@
 #include "engine/scenefile/SceneReader.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -22,6 +24,24 @@ namespace {
 
 void fileProblem(const std::string& path, const std::string& problem) {
     log("scene file \"" + path + "\": " + problem);
+}
+
+const json* childrenOf(const json& description);
+
+// Node trees are built by recursion, so a file nested deeper than any scene we make would
+// overflow the stack; such a file is refused as a whole. Measured without recursion.
+constexpr int kDeepestNode = 200;
+
+bool nestedTooDeep(const json& root) {
+    std::vector<std::pair<const json*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [description, depth] = pending.back();
+        pending.pop_back();
+        if (depth > kDeepestNode) return true;
+        if (const json* children = childrenOf(*description))
+            for (const json& child : *children) pending.emplace_back(&child, depth + 1);
+    }
+    return false;
 }
 
 // The whole file, checked as far as every reader needs: a kt-scene object with a root node.
@@ -47,6 +67,11 @@ std::optional<json> readSceneFile(const std::string& path) {
     auto root = document.find("root");
     if (root == document.end() || !root->is_object()) {
         fileProblem(path, "has no root node");
+        return std::nullopt;
+    }
+    if (nestedTooDeep(*root)) {
+        fileProblem(path,
+                    "nodes nested more than " + std::to_string(kDeepestNode) + " deep (damaged?)");
         return std::nullopt;
     }
     return document;

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "framework/ActionHelper.h"
+#include "framework/KitchenFriend.h"
 #include "framework/MyDialog.h"
 #include "framework/ParentGate.h"
 #include "framework/StudioLayer.h"
@@ -172,8 +173,10 @@ void AblumLayer::saveToGallery() {
     systemFunction.saveToAlbum(
         photo,
         [](bool written) {
-            MyDialog* dialog =
-                MyDialog::create(written ? kSavedText : kFailedText, MyDialog::oneBtnPath);
+            MyDialog* dialog = MyDialog::create(
+                written ? kSavedText : kFailedText, MyDialog::oneBtnPath,
+                written ? MyDialog::kPicturePhotoTick : MyDialog::kPicturePhotoCross);
+            if (dialog && written) KitchenFriend::danceOn(dialog);
             kt::Scene* running = kt::Director::getInstance()->getRunningScene();
             if (dialog && running) running->addChild(dialog);
             kt::Director::getInstance()->getEventDispatcher()->setEnabled(true);

@@ -98,7 +98,8 @@ void BaseDecorationLayer::catagoreClick(Zub::EventSprite* icon, std::size_t inde
 
 void BaseDecorationLayer::touchEnd(kt::ui::Widget* widget) {
     if (!widget || widget->getName() != resetButtonName) return;
-    MyDialog* dialog = MyDialog::create(resetQuestion, MyDialog::twoBtnPath);
+    MyDialog* dialog =
+        MyDialog::create(resetQuestion, MyDialog::twoBtnPath, MyDialog::kPictureArrow);
     kt::Scene* running = kt::Director::getInstance()->getRunningScene();
     if (!dialog || !running) return;
     kt::RefPtr<BaseDecorationLayer> self(this);

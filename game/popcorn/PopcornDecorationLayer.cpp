@@ -34,6 +34,7 @@
 #include "framework/widgets/EventSprite.h"
 #include "framework/widgets/MultiSprite.h"
 #include "game/PopcornFoodData.h"
+#include "game/popcorn/PopcornEatLayer.h"
 
 namespace {
 
@@ -283,21 +284,20 @@ void PopcornDecorationLayer::growCategories() {
     const std::size_t n = boxes.size();
     if (n == 0) setTouchOn(true);
     for (std::size_t k = 0; k < n; ++k) {
-        const bool last = k + 1 == n;
-        const bool first = k == 0;
-        boxes[k]->runAction(
-            kt::Sequence::create(kt::DelayTime::create(static_cast<float>(n - 1 - k) * 0.15f),
-                                 kt::EaseExponentialOut::create(kt::ScaleTo::create(0.3f, 1.0f)),
-                                 kt::CallFunc::create([this, last, first] {
-                                     if (last)
-                                         innerContainerOf(_categories)
-                                             ->runAction(kt::MoveBy::create(0.7f, {kBarSlide, 0}));
-                                     if (first) {
-                                         _iconBg->setVisible(true);
-                                         setTouchOn(true);
-                                     }
-                                 }),
-                                 ActionHelper::getScaleBtnAction()));
+        const bool first = k == 0, last = k + 1 == n;
+        kt::ActionInterval* grow = kt::EaseExponentialOut::create(kt::ScaleTo::create(0.3f, 1.0f));
+        boxes[k]->runAction(kt::Sequence::create(
+            kt::DelayTime::create(static_cast<float>(n - 1 - k) * 0.15f), grow,
+            kt::CallFunc::create([this, first, last] { categoryGrown(first, last); }),
+            ActionHelper::getScaleBtnAction()));
+    }
+}
+
+void PopcornDecorationLayer::categoryGrown(bool first, bool last) {
+    if (last) innerContainerOf(_categories)->runAction(kt::MoveBy::create(0.7f, {kBarSlide, 0}));
+    if (first) {
+        _iconBg->setVisible(true);
+        setTouchOn(true);
     }
 }
 
@@ -595,14 +595,12 @@ bool PopcornDecorationLayer::writeSnapshot() {
 
 // The eating step goes on top, so its back button finds this box as it was left.
 void PopcornDecorationLayer::pushEatStep() {
-    BaseStepLayer* eat = BaseStepLayer::createStepByName(kEatScreen);
-    if (!eat) {
-        kt::log("PopcornDecorationLayer: no screen " + std::string(kEatScreen) + " to go on to");
+    PopcornEatLayer* eat = PopcornEatLayer::create();
+    auto* scene = kt::Scene::create();
+    if (!eat || !scene) {
         studioLayer->setIsChange(false);
         return;
     }
-    auto* scene = kt::Scene::create();
-    if (!scene) return;
     scene->addChild(eat);
     kt::Director* director = kt::Director::getInstance();
     director->popToRootScene();

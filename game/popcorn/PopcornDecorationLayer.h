@@ -76,6 +76,7 @@ private:
     void bringBoxIn();
     void bringBarIn();
     void growCategories();
+    void categoryGrown(bool first, bool last);
     void setTouchOn(bool on);
 
     void armCandy(const std::string& picture);

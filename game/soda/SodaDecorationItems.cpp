@@ -48,6 +48,18 @@ kt::Vec2 worldOf(const kt::Node* node) {
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// Gives `node` (under another parent) the same frame on screen as `model`: origin and scale.
+void matchFrame(kt::Node* node, const kt::Node* model) {
+    kt::Node* parent = node->getParent();
+    if (!parent) return;
+    const kt::Vec2 origin = parent->convertToNodeSpace(model->convertToWorldSpace({0, 0}));
+    const kt::Vec2 unit = parent->convertToNodeSpace(model->convertToWorldSpace({100, 0}));
+    node->setAnchorPoint({0, 0});
+    node->setRotation(0);
+    node->setPosition(origin);
+    node->setScale((unit - origin).length() / 100);
+}
+
 void removeNamed(kt::Node* root, const std::string& name) {
     std::vector<kt::RefPtr<kt::Node>> found;
     NodeHelper::visitAllNode(root, [&](kt::Node* node) {
@@ -122,9 +134,14 @@ void SodaDecorationLayer::flyStraw(Zub::EventSprite* icon, const std::vector<std
     straw->runAction(kt::ScaleTo::create(kStrawGrowTime, 1));
 
     kt::RefPtr<kt::Sprite> held(straw);
+    kt::RefPtr<kt::Node> heldSky(sky);
     kt::RefPtr<kt::Node> heldGlass(glass);
     straw->runAction(kt::Sequence::create(kt::DelayTime::create(kStrawIntoCup),
-                                          kt::CallFunc::create([held, heldGlass] {
+                                          kt::CallFunc::create([held, heldSky, heldGlass] {
+                                              // The straw's flight is planned in the sky's frame;
+                                              // in the glass it keeps going in the same frame, now
+                                              // behind the ice cream.
+                                              matchFrame(heldGlass.get(), heldSky.get());
                                               NodeHelper::reAddNode(held.get(), heldGlass.get());
                                           })));
 

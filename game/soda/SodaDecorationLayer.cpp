@@ -29,8 +29,11 @@
 #include "framework/widgets/MultiSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/decoration/AddSprinkle.h"
+#include "game/soda/SodaEatLayer.h"
 
-DYN_IMPLEMENT_CLASS(SodaDecorationLayer)
+SodaDecorationLayer* SodaDecorationLayer::create() {
+    return kt::make<SodaDecorationLayer>();
+}
 
 namespace {
 
@@ -160,7 +163,10 @@ void SodaDecorationLayer::setTouches(bool on) {
 void SodaDecorationLayer::onEnterTransitionDidFinish() {
     BaseDecorationLayer::onEnterTransitionDidFinish();
     EventMotionCotrol::setMultTouch(true);
-    if (kt::Node* bar = sceneNode("ScrollView")) categoryBar.setContainer(bar);
+    // Listening twice would flip every tapped box twice, so a screen that comes back keeps
+    // the bar it has.
+    if (kt::Node* bar = sceneNode("ScrollView"); bar && !categoryBar.getContainer())
+        categoryBar.setContainer(bar);
     if (!firstEntry) {
         if (kt::Node* ui = sceneNode("uiLayer")) ui->setVisible(true);
         return;
@@ -369,9 +375,9 @@ void SodaDecorationLayer::stopPrompt() {
 }
 
 void SodaDecorationLayer::addParicle(const kt::Vec2& worldPoint) {
+    // The sparkle keeps its file's own blend: drawn (1 - alpha, 1 - alpha) its bright stars
+    // show as dark holes over the light counter.
     if (kt::ParticleSystem* sparkle = kt::ParticleSystem::create(kSparkleFile)) {
-        sparkle->setBlendFunc(
-            {kt::BlendFactor::ONE_MINUS_SRC_ALPHA, kt::BlendFactor::ONE_MINUS_SRC_ALPHA});
         sparkle->setAutoRemoveOnFinish(true);
         sparkle->setPosition(convertToNodeSpace(worldPoint));
         addChild(sparkle, 30);
@@ -516,16 +522,12 @@ void SodaDecorationLayer::saveSnapshot() {
     if (!picture->saveToFile(path)) kt::log("SodaDecorationLayer: could not write " + path);
 }
 
-// The eating step, under a white fade, when the build has it.
+// The eating step, under a white fade.
 void SodaDecorationLayer::goToEating() {
-    BaseStepLayer* next = createStepByName(kNextScreen);
-    if (!next) {
-        kt::log("SodaDecorationLayer: no screen " + std::string(kNextScreen) + " to go on to");
-        return;
-    }
+    SodaEatLayer* next = SodaEatLayer::create();
     auto* director = kt::Director::getInstance();
     kt::Scene* scene = kt::Scene::create();
-    if (!scene) return;
+    if (!next || !scene) return;
     scene->addChild(next);
     director->popToRootScene();
     director->replaceScene(kt::TransitionFade::create(0.8f, scene, kt::Color3B::white()));

@@ -15,10 +15,7 @@
 #include "framework/widgets/ShadeSprite.h"
 #include "game/EatScreen.h"
 #include "game/SodaFoodData.h"
-#if __has_include("game/soda/SodaDecorationLayer.h")
 #include "game/soda/SodaDecorationLayer.h"
-#define SODA_EAT_HAS_DECORATION 1
-#endif
 
 namespace {
 
@@ -230,7 +227,6 @@ void SodaEatLayer::touchEnd(kt::ui::Widget* widget) {
 
 // A new decoration screen under a white fade: the old one went when this one came.
 void SodaEatLayer::goBackToDecoration() {
-#ifdef SODA_EAT_HAS_DECORATION
     SodaDecorationLayer* decoration = SodaDecorationLayer::create();
     kt::Scene* scene = kt::Scene::create();
     if (!decoration || !scene) return;
@@ -238,9 +234,6 @@ void SodaEatLayer::goBackToDecoration() {
     kt::Director* director = kt::Director::getInstance();
     director->popToRootScene();
     director->replaceScene(kt::TransitionFade::create(1.2f, scene, kt::Color3B::white()));
-#else
-    kt::log("SodaEatLayer: no decoration screen to go back to");
-#endif
 }
 
 // The photo fills the pop-up: no mask.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drivers/AlbumDriver.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
@@ -319,6 +320,20 @@ TEST_F(AlbumTest, AGrownUpCheckStandsBeforeTheEMail) {
     };
     look(sceneNode);
     EXPECT_TRUE(gateShown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlbumTest, ThroughTheGrownUpCheckTheEMailGoes) {
+    setenv("GAME_PARENT_GATE", "on", 1);
+    open();
+    AlbumDriver album(harness());
+    ASSERT_TRUE(album.share());
+    EXPECT_EQ(mails.size(), 1u);
+    ASSERT_TRUE(album.close());
+    EXPECT_EQ(closes, 1);
 }
 
 }  // namespace

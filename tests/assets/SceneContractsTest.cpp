@@ -24,6 +24,7 @@ const std::vector<SceneContract> kContracts = {
       {"btn_close", NodeKind::Button},
       {"pop_Text", NodeKind::Text},
       {"popup_bg", NodeKind::Widget},
+      {"pop_picture", NodeKind::ImageView},
       {"showAudio", NodeKind::Sound}},
      {"in", "out"},
      {}},
@@ -32,6 +33,7 @@ const std::vector<SceneContract> kContracts = {
       {"btn_no", NodeKind::Button},
       {"pop_Text", NodeKind::Text},
       {"popup_bg", NodeKind::Widget},
+      {"pop_picture", NodeKind::ImageView},
       {"showAudio", NodeKind::Sound}},
      {"in", "out"},
      {}},
@@ -314,6 +316,15 @@ const std::vector<std::string> kCodeAssets = {
     "PNG/soda_make2/lidmask.png",
     "PNG/soda_make2/cup1.png",
     "PNG/soda_make3dec/sprinkles/Plist.plist",
+    "ui/ui_dec/icon.png",
+    "ui/decorate/no.png",
+    "particles/decorateParticle.plist",
+    "sound/choose.mp3",
+    "sound/7.reset.mp3",
+    "sound/other/category_selection_1.mp3",
+    "sound/general/decoration_tap.mp3",
+    "sound/general/decoration_others.mp3",
+    "sound/general/decoration_sprinkle.mp3",
 };
 
 // The game's search paths over the built tree (GAME_ASSET_ROOT, set by the test runner).
@@ -404,6 +415,7 @@ TEST_F(BrokenTreeTest, ABrokenSceneIsCaught) {
         {"type": "Button", "name": "btn_No", "normal": "ui/buttons/btn_no.png"},
         {"type": "Sprite", "name": "pop_Text", "image": "ui/pop/missing.png"},
         {"type": "ImageView", "name": "popup_bg", "image": "ui/pop/popup_bg.png"},
+        {"type": "ImageView", "name": "pop_picture", "image": "ui/pop/pic_house.png"},
         {"type": "Node", "name": "showAudio", "children": [
           {"type": "Audio", "file": "sound/general/nothing.mp3"}]}]}})");
     const std::vector<std::string> references = checkSceneReferences("popLayer/pop_yesno.csb");

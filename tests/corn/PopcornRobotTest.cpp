@@ -1,6 +1,7 @@
 // The robot player on the real game, from launch: the same run as
 // `vantorel --headless --autoplay popcorn --shots DIR --trace`.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,12 +23,19 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
-    const fs::path shots = fs::path(::testing::TempDir()) / "popcorn-robot-shots";
+    const fs::path shots =
+        fs::path(::testing::TempDir()) / ("popcorn-robot-shots-" + std::to_string(::getpid()));
     fs::remove_all(shots);
     // The snapshot of the decorated box goes to a folder of the test's own.
-    const fs::path writable = fs::path(::testing::TempDir()) / "popcorn-robot-data";
+    const fs::path writable =
+        fs::path(::testing::TempDir()) / ("popcorn-robot-data-" + std::to_string(::getpid()));
     fs::remove_all(writable);
     ::setenv("GAME_WRITABLE_DIR", writable.c_str(), 1);
+    // And the photos the robot keeps.
+    const fs::path pictures =
+        fs::path(::testing::TempDir()) / ("popcorn-robot-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(pictures);
+    ::setenv("GAME_STORAGE_ROOT", pictures.c_str(), 1);
     registerRobotPlayers();
 
     AppDelegate delegate;
@@ -44,7 +52,7 @@ TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     const std::vector<std::string> expected{
         "screen LoadingLayer",          "screen HomeLayer",           "screen ChooseLayer",
         "screen PopcornStripCorn",      "screen PopcornMachineLayer", "screen PopcornScoopLayer",
-        "screen PopcornDecorationLayer"};
+        "screen PopcornDecorationLayer", "screen PopcornEatLayer", "screen ChooseLayer"};
     EXPECT_EQ(harness.getTraceFacts("screen "), expected);
     // The box has been decorated: its snapshot is written and the eating step asked for.
     EXPECT_EQ(harness.getTraceFacts("robot: fileImage.png"),
@@ -77,7 +85,10 @@ TEST(PopcornRobotTest, MakesPopcornFromLaunchWritingAShotOfEveryScreen) {
     app.shutdown();
     kt::Director::getInstance()->reset();
     ::unsetenv("GAME_WRITABLE_DIR");
+    ::unsetenv("GAME_STORAGE_ROOT");
     fs::remove_all(writable);
+    fs::remove_all(pictures);
+    fs::remove_all(shots);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ protected:
             drinkRecord = kt::Sprite::create((folder / "drink.png").string());
             PopcornFoodData::addDecoration("drink", drinkRecord.get());
             // A box design of the decoration's: its picture and scale.
-            boxRecord = kt::Sprite::create("PNG/eat/box_shadow.png");
+            boxRecord = kt::Sprite::create("PNG/popcorn_make_4dec/box/box_round_shadow.png");
             boxRecord->setScale(0.8f, 0.7f);
             PopcornFoodData::addDecoration("box", boxRecord.get());
         }
@@ -121,10 +121,10 @@ protected:
     // The decorated box as the decoration writes it: the box area and 200 points round it,
     // with a heap of popcorn in the middle.
     void writeSnapshot() {
-        kt::Image image(800, 840);
+        kt::Image image(880, 860);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                const float dx = (x - 400) / 190.0f, dy = (y - 330) / 150.0f;
+                const float dx = (x - 440) / 190.0f, dy = (y - 330) / 150.0f;
                 if (dx * dx + dy * dy < 1) image.setPixel(x, y, {255, 240, 200, 255});
             }
         kt::savePng(image, (folder / "data" / "fileImage.png").string());
@@ -145,6 +145,12 @@ protected:
     void report(float fraction) { screen->getChecker()->onPercent(fraction); }
 
     int mails = 0;
+    // EAT_SHOTS=folder keeps a picture of each marked moment.
+    void shot(const std::string& name) {
+        if (const char* shots = std::getenv("EAT_SHOTS"))
+            harness().screenshot(std::string(shots) + "/" + name + ".png");
+    }
+
     bool withSnapshot = true;
     bool withDrink = false;
     Delegate delegate;

@@ -14,7 +14,7 @@ TEST_F(PopcornEatTest, WithoutADrinkTheBoxStandsToTheRightAndTheEndComesOnceMost
     ASSERT_TRUE(eat.waitForBox());
     const kt::Vec2 place = screen->getBoxTarget();
     EXPECT_FLOAT_EQ(node("boxDown")->getPositionX(), place.x);
-    EXPECT_FLOAT_EQ(place.x - 90, 230);  // the scene puts the box at x 230
+    EXPECT_FLOAT_EQ(place.x - 90, 294);  // the scene puts the box at x 294
     EXPECT_FALSE(ScreenDriver::isShown(node("drink_cup")));
     EXPECT_VEC2_NEAR(node("box_shadow")->getPosition(), place.x, place.y, 0.01f);
 
@@ -24,7 +24,7 @@ TEST_F(PopcornEatTest, WithoutADrinkTheBoxStandsToTheRightAndTheEndComesOnceMost
     ASSERT_EQ(popcorn->getSprites().size(), 1u);
     EXPECT_EQ(popcorn->eatPath, PopcornEatLayer::kBitePicture);
     EXPECT_EQ(popcorn->getLowerClip()->getChildrenCount(), 1u);
-    EXPECT_FLOAT_EQ(screen->getChecker()->getRenderSize().width, 800);
+    EXPECT_FLOAT_EQ(screen->getChecker()->getRenderSize().width, 880);
 
     EXPECT_FALSE(endButtonsShown());
     ASSERT_TRUE(eat.eatPopcorn());
@@ -53,17 +53,22 @@ TEST_F(PopcornEatTest, ExactlySeventyPercentDoesNotCountTheNextReportAboveDoes) 
 TEST_F(PopcornEatTest, BitesBeforeTheFirstCountAreUneaten) {
     PopcornEatDriver eat = driver();
     ASSERT_TRUE(eat.waitForBox());
-    // Bitten all over before the baseline: the first count takes that as the whole.
-    for (const kt::Vec2& at : eat.bitePoints(40)) harness().tap(at);
-    harness().step(2.1);
+    // Bitten within the first second: the first count takes that as the whole.
+    const auto points = eat.bitePoints(90);
+    ASSERT_GT(points.size(), 5u);
+    for (const kt::Vec2& at : points) harness().tap(at);
+    CheckEatPercent* checker = screen->getChecker();
+    ASSERT_EQ(checker->getInitialCount(), 0u);  // no count yet
+    harness().step(2.5);
     EXPECT_FALSE(screen->isPopcornEaten());
-    EXPECT_GT(screen->getChecker()->getInitialCount(), 1u);
+    EXPECT_GT(checker->getInitialCount(), 1u);
+    EXPECT_EQ(checker->getCurrentCount(), checker->getInitialCount());
 }
 
 TEST_F(PopcornEatWithDrinkTest, TheEndNeedsThePopcornAndTheDrinkInEitherOrder) {
     PopcornEatDriver eat = driver();
     ASSERT_TRUE(eat.waitForBox());
-    EXPECT_FLOAT_EQ(screen->getBoxTarget().x, 230);
+    EXPECT_FLOAT_EQ(screen->getBoxTarget().x, 294);
     ASSERT_NE(drinkShade(), nullptr);
     // The record's box design is shown, at the record's scale.
     auto* boxDec = dynamic_cast<kt::Sprite*>(node("boxDec"));
@@ -184,13 +189,17 @@ TEST_F(PopcornEatWithoutSnapshotTest, MissingPopcornCountsAsEatenSoTheRoundCanEn
 
 TEST_F(PopcornEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAPhoto) {
     int shots = 0;
-    EXPECT_TRUE(driver().play([&](const std::string&, const auto&) { ++shots; }));
+    EXPECT_TRUE(driver().play([&](const std::string& label, const auto&) {
+        ++shots;
+        shot("popcorn-" + label);
+    }));
     EXPECT_TRUE(driver().waitForScreen("ChooseLayer", 3));
-    EXPECT_EQ(shots, 4);
+    EXPECT_EQ(shots, 5);
     int photos = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "pictures" / "Vantorel"))
         photos += entry.path().extension() == ".jpg";
-    EXPECT_EQ(photos, 1);
+    // One of the food as it was made, one when it was finished.
+    EXPECT_EQ(photos, 2);
     EXPECT_EQ(mails, 1);
 }
 

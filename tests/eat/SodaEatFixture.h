@@ -58,7 +58,8 @@ protected:
         ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
         ::setenv("GAME_PARENT_GATE", "off", 1);
         AblumLayer::mailTitle = "Vantorel";
-        SodaFoodData::setFlavor("grape");
+        // A flavour the game has no pictures for stands for pictures that cannot be loaded.
+        SodaFoodData::setFlavor(withSoda ? "grape" : "nosuch");
         if (withSoda) writeSoda();
         writeSnapshot();
         delegate.pictures = (folder / "studio").string() + "/";
@@ -105,6 +106,12 @@ protected:
     Zub::ShadeSprite* shade(int i) const { return screen->getShades().at(i).get(); }
     bool endButtonsShown() const {
         return ScreenDriver::isShown(node("btn_next")) && ScreenDriver::isShown(node("eat_again"));
+    }
+
+    // EAT_SHOTS=folder keeps a picture of each marked moment.
+    void shot(const std::string& name) {
+        if (const char* shots = std::getenv("EAT_SHOTS"))
+            harness().screenshot(std::string(shots) + "/" + name + ".png");
     }
 
     bool withSoda = true;

@@ -96,7 +96,7 @@ TEST_F(SodaEatTest, EatAgainIsAFreshFullCup) {
 TEST_F(SodaEatWithoutSodaTest, ASodaThatCannotBeShownCountsAsDrunk) {
     ASSERT_TRUE(driver().waitForEnd());
     EXPECT_TRUE(
-        logged("SodaEatLayer: the soda for grape cannot be shown; the drink counts as finished"));
+        logged("SodaEatLayer: the soda for nosuch cannot be shown; the drink counts as finished"));
     EXPECT_TRUE(endButtonsShown());
     EXPECT_TRUE(screen->isEnded());
 }
@@ -126,13 +126,17 @@ TEST_F(SodaEatTest, NextGoesBackToTheFoodChoice) {
 
 TEST_F(SodaEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAnUnmaskedPhoto) {
     int shots = 0;
-    EXPECT_TRUE(driver().play([&](const std::string&, const auto&) { ++shots; }));
+    EXPECT_TRUE(driver().play([&](const std::string& label, const auto&) {
+        ++shots;
+        shot("soda-" + label);
+    }));
     EXPECT_TRUE(driver().waitForScreen("ChooseLayer", 3));
-    EXPECT_EQ(shots, 4);
+    EXPECT_EQ(shots, 5);
     int photos = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "pictures" / "Vantorel"))
         photos += entry.path().extension() == ".jpg";
-    EXPECT_EQ(photos, 1);
+    // One of the food as it was made, one when it was finished.
+    EXPECT_EQ(photos, 2);
     EXPECT_EQ(mails, 1);
 }
 

@@ -62,4 +62,38 @@ TEST_F(FileUtilsTest, CountsTheFilesDirectlyInAFolder) {
     EXPECT_EQ(files->countFiles("nowhere"), 0);
 }
 
+// Scene and particle files name pictures and sounds, so their names must not climb out of
+// the asset folders to any other readable file on the machine.
+TEST_F(FileUtilsTest, RelativeNamesCannotClimbOutOfTheAssetFolders) {
+    const fs::path outside = root.string() + "-outside";
+    fs::create_directories(outside / "deeper");
+    std::ofstream(outside / "secret.txt") << "secret";
+    const std::string climb = "../" + outside.filename().string() + "/secret.txt";
+    struct Case {
+        std::string name;
+        bool found;
+    };
+    const Case cases[] = {
+        {climb, false},
+        {"studio/../" + climb, false},
+        {"studio/icons/../../" + climb, false},
+        {"studio/../c.txt", true},
+        {"./c.txt", true},
+        {"studio/icons/../a.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files->isFileExist(c.name), c.found);
+        EXPECT_EQ(!files->getDataFromFile(c.name).empty(), c.found);
+        EXPECT_EQ(!files->fullPathForFilename(c.name).empty(), c.found);
+    }
+    EXPECT_FALSE(files->isDirectoryExist("../" + outside.filename().string()));
+    EXPECT_EQ(files->countFiles("../" + outside.filename().string()), 0);
+    EXPECT_EQ(files->countFiles("studio/../../" + outside.filename().string()), 0);
+    // Nor from a search path outside the root: its own parent is out of bounds too.
+    files->addSearchPath((outside / "deeper").string());
+    EXPECT_FALSE(files->isFileExist("../secret.txt"));
+    fs::remove_all(outside);
+}
+
 }  // namespace

@@ -51,6 +51,15 @@ TEST(LaunchOptionsTest, TheRobotsNameIsOptional) {
     EXPECT_EQ(line.options.autoplayName, "");
 }
 
+TEST(LaunchOptionsTest, TheRobotsRoundsAndTheMonkeysEvents) {
+    EXPECT_EQ(parse({}).options.rounds, 1);
+    EXPECT_EQ(parse({}).options.monkeyEvents, 0);
+    const auto line = parse({"--autoplay", "soda", "--rounds", "10", "--monkey-events=5000"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_EQ(line.options.rounds, 10);
+    EXPECT_EQ(line.options.monkeyEvents, 5000);
+}
+
 TEST(LaunchOptionsTest, HelpIsNotAnError) {
     EXPECT_TRUE(parse({"--help"}).helpRequested);
     EXPECT_TRUE(parse({"-h"}).helpRequested);
@@ -74,6 +83,11 @@ TEST(LaunchOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--seed", "-3"}, "--seed wants a whole number"},
         {{"--seed", "4294967296"}, "--seed wants a whole number"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--rounds", "0"}, "--rounds wants a whole number from 1 to 10000"},
+        {{"--rounds", "2.5"}, "--rounds wants a whole number"},
+        {{"--rounds", "10001"}, "--rounds wants a whole number"},
+        {{"--monkey-events", "-5"}, "--monkey-events wants a whole number from 1 to"},
+        {{"--monkey-events", "many"}, "--monkey-events wants a whole number"},
     };
     for (const auto& [arguments, reason] : cases) {
         const auto line = parse(arguments);

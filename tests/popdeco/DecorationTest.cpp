@@ -1,12 +1,14 @@
 // The popcorn decoration step through real touches: the intro, every kind of item, the
 // remove icons, the gestures on stickers, coming back from eating and the snapshot.
 #include "DecorationFixture.h"
+#include "app/drivers/PopcornEatDriver.h"
 #include "engine/files/FileUtils.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ImageFile.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
+#include "game/popcorn/PopcornEatLayer.h"
 
 namespace {
 
@@ -49,6 +51,31 @@ TEST_F(DecorationTest, TheIntroFillsTheBoxAndOpensTheBarLast) {
         if (heaped || screen->getBoxPolygon()->containsPoint(at)) ++inBox;
     }
     EXPECT_GE(inBox, 70u);
+}
+
+// Every category of the bar offers a generous set of items, led by the remove icon, and
+// every picture an icon stands for is in the asset tree.
+TEST_F(DecorationTest, EveryCategoryOffersItsItemsAndEveryPictureIsThere) {
+    kt::FileUtils* files = kt::FileUtils::getInstance();
+    int stickerCategories = 0;
+    for (const std::string& category : screen->getCategoryNames()) {
+        SCOPED_TRACE(category);
+        const std::vector<std::string> icons = PopcornFoodData::getIconPath(category);
+        const bool sticker = category != "box" && category != "drink" && category != "candy";
+        stickerCategories += sticker;
+        EXPECT_GE(icons.size(), sticker ? 9u : 7u);
+        ASSERT_FALSE(icons.empty());
+        EXPECT_EQ(icons[0], "ui/decorate/no.png");
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_TRUE(files->isFileExist(icons[i])) << icons[i];
+            if (i == 0) continue;
+            const auto paths =
+                PopcornFoodData::getDecorationPath(category, static_cast<int>(i) - 1);
+            EXPECT_EQ(paths.size(), category == "box" ? 3u : 1u);
+            for (const std::string& path : paths) EXPECT_TRUE(files->isFileExist(path)) << path;
+        }
+    }
+    EXPECT_GE(stickerCategories, 3);
 }
 
 TEST_F(DecorationTest, ABoxPrintChangesTheBoxInPlaceAndTheRemoveIconPutsItsOwnBack) {
@@ -228,13 +255,12 @@ TEST_F(DecorationTest, ComingBackFromEatingKeepsEverythingAndDoesNotRefill) {
     const kt::Vec2 at = worldCentre(sticker("shape"));
 
     ASSERT_TRUE(harness().tapNode("btn_next"));
-    harness().step(0.5);
+    // The eating step goes on top; its back button pops it.
+    PopcornEatDriver eat(harness());
+    ASSERT_TRUE(eat.waitForScreen(PopcornEatDriver::kScreen, 3));
     EXPECT_FALSE(screen->isFirstEntry());
-    // What the eating step does: pushed on top, then popped by its back button.
-    kt::Scene* eating = kt::Scene::create();
-    kt::Director::getInstance()->pushScene(kt::TransitionFade::create(1.2f, eating));
-    harness().step(2.0);
-    kt::Director::getInstance()->popScene();
+    ASSERT_TRUE(eat.waitForBox());
+    ASSERT_TRUE(eat.tapNode(PopcornEatDriver::kBack));
     harness().step(2.0);
 
     EXPECT_EQ(harness().getRunningScene(), screen->getParent());
@@ -259,8 +285,12 @@ TEST_F(DecorationTest, TheSnapshotHoldsTheBoxWithRoomAllRound) {
     EXPECT_TRUE(screen->wroteSnapshot());
     const std::string file = (writable / "fileImage.png").string();
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_FALSE(
-        harness().getTraceFacts("log PopcornDecorationLayer: no screen PopcornEatLayer").empty());
+    ASSERT_TRUE(harness().waitFor(
+        [&] {
+            return harness().getRunningScene()->getChildrenCount() &&
+                   dynamic_cast<PopcornEatLayer*>(harness().getRunningScene()->getChildren()[0]);
+        },
+        2.0));
 
     const kt::Image image = kt::loadImageFile(file);
     const kt::Size size = screen->getEatContainer()->getContentSize();
@@ -341,18 +371,27 @@ TEST_F(DecorationTest, TheArrowsScrollTheBarOneTileAtATime) {
 TEST_F(DecorationTest, TheDriverPlaysTheStepThrough) {
     std::vector<std::string> marks;
     PopcornDecorationDriver robot(harness());
-    ASSERT_TRUE(robot.play([&](const std::string& label, const auto&) { marks.push_back(label); }));
+    // What was placed, read when the box is decorated: "next" then covers it with the eating.
+    bool candies = false;
+    float turned = 0, scale = 0;
+    ASSERT_TRUE(robot.play([&](const std::string& label, const auto&) {
+        marks.push_back(label);
+        if (label != "decorated") return;
+        candies = !placed("candy").empty();
+        if (Zub::MultiSprite* star = sticker("shape")) {
+            turned = std::abs(star->getRotation());
+            scale = star->getScale();
+        }
+    }));
     EXPECT_EQ(marks,
               (std::vector<std::string>{"", "box", "drink", "candies", "sticker", "decorated"}));
-    EXPECT_FALSE(placed("candy").empty());
+    EXPECT_TRUE(candies);
     EXPECT_EQ(PopcornFoodData::getDecoration("drink").size(), 1u);
-    Zub::MultiSprite* star = sticker("shape");
-    ASSERT_NE(star, nullptr);
-    EXPECT_GT(std::abs(star->getRotation()), 10.0f);
-    EXPECT_GT(star->getScale(), 1.1f);
-    EXPECT_TRUE(logged("PopcornDecorationLayer: no screen PopcornEatLayer to go on to"));
-    EXPECT_EQ(harness().getTraceFacts("robot: fileImage.png").back(),
-              "robot: fileImage.png written");
+    EXPECT_GT(turned, 10.0f);
+    EXPECT_GT(scale, 1.1f);
+    // The eating step goes on top of this one.
+    EXPECT_TRUE(ScreenDriver(harness()).waitForScreen("PopcornEatLayer", 3));
+    EXPECT_EQ(kt::Director::getInstance()->getSceneCount(), 2u);
 }
 
 }  // namespace

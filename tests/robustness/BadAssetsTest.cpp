@@ -1,8 +1,7 @@
 // The game started on a copy of the built asset tree with one file damaged: it must start,
 // say which file is bad in one log line, reach the home screen and answer the back key there.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <functional>
 #include <typeinfo>
 
 #include "engine/input/EventDispatcher.h"
@@ -64,72 +63,4 @@ std::vector<std::string> GameRun::logLinesMentioning(const std::string& fragment
     for (const std::string& fact : _app->getHarness().getTraceFacts("log "))
         if (fact.find(fragment) != std::string::npos) lines.push_back(fact);
     return lines;
-}
-
-// --- Routes ----------------------------------------------------------------------------------
-
-namespace {
-
-// Taps a button once it is on show and still (its fly-in has ended).
-Route tapWhenReady(GameRun& run, const std::string& button, const std::string& next) {
-    kt::Harness& harness = run.harness();
-    if (!harness.waitFor([&] { return harness.findNode(button) != nullptr; }, 5))
-        return {false, "no button '" + button + "' on " + run.screen()};
-    auto still = [&harness, &button, last = std::optional<kt::Vec2>()]() mutable {
-        kt::Node* found = harness.findNode(button);
-        if (!found || !found->isVisible()) return false;
-        const auto centre = harness.getNodeCentre(button);
-        const bool same = last && centre && (*centre - *last).length() < 0.01f;
-        last = centre;
-        return same && found->getScale() > 0.8f;
-    };
-    if (!harness.waitFor(still, 10))
-        return {false, "'" + button + "' never came to rest on " + run.screen()};
-    harness.tapNode(button);
-    if (run.waitForScreen(next, 15)) return {true, {}};
-    // A screen the build does not have yet is said so in the log.
-    if (!run.logLinesMentioning(next + ") is not in this build").empty())
-        return {false, next + " is not in this build"};
-    return {false, {}};
-}
-
-struct Step {
-    std::string screen;
-    std::function<Route(GameRun&)> from;  // from the screen before it
-};
-
-const std::vector<Step>& steps() {
-    static const std::vector<Step> table = {
-        {"LoadingLayer",
-         [](GameRun& run) {
-             return Route{run.waitForScreen("LoadingLayer", 1), {}};
-         }},
-        {"HomeLayer",
-         [](GameRun& run) {
-             return Route{run.waitForScreen("HomeLayer", 10), {}};
-         }},
-        {"ChooseLayer", [](GameRun& run) { return tapWhenReady(run, "btn_play", "ChooseLayer"); }},
-        {"PopcornStripCorn",
-         [](GameRun& run) { return tapWhenReady(run, "Popcorn", "PopcornStripCorn"); }},
-    };
-    return table;
-}
-
-}  // namespace
-
-const std::vector<std::string>& playableScreens() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const Step& step : steps()) all.push_back(step.screen);
-        return all;
-    }();
-    return names;
-}
-
-Route reachScreen(GameRun& run, const std::string& screen) {
-    for (const Step& step : steps()) {
-        Route route = step.from(run);
-        if (!route.reached || step.screen == screen) return route;
-    }
-    return {false, "no route to " + screen};
 }

@@ -35,15 +35,3 @@ private:
     std::unique_ptr<kt::Application> _app;
     bool _launched = false;
 };
-
-// The way a player gets to a screen from launch, as far as this build has it.
-struct Route {
-    bool reached = false;
-    // When not reached: the piece this build does not have yet, or empty when the way was
-    // there and the screen still did not come (a fault).
-    std::string whyNot;
-};
-Route reachScreen(GameRun& run, const std::string& screen);
-
-// The screens a player can reach, in playing order.
-const std::vector<std::string>& playableScreens();

@@ -74,8 +74,8 @@ class WritableFolderTest : public ::testing::TestWithParam<Unwritable> {};
 
 TEST_P(WritableFolderTest, StartUpAndPlayGoOn) {
     const fs::path folder =
-        fs::temp_directory_path() / ("vantorel-writable-" + std::to_string(::getpid()) + "-" +
-                                   std::string(GetParam().kind));
+        fs::temp_directory_path() /
+        ("vantorel-writable-" + std::to_string(::getpid()) + "-" + std::string(GetParam().kind));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const std::string place = GetParam().make(folder);

@@ -92,8 +92,22 @@ struct BrokenFile {
     const char* problem;  // part of the one log line
 };
 
+// Nodes nested that many deep under the root, each with a timeline track.
+std::string nestedNodes(int depth) {
+    std::string nodes;
+    for (int i = 0; i < depth; ++i)
+        nodes += R"({"type": "Node", "timeline": {"opacity": [{"frame": 0, "value": 9}]},)"
+                 R"( "children": [)";
+    nodes += R"({"type": "Node", "name": "deepest"})";
+    for (int i = 0; i < depth; ++i) nodes += "]}";
+    return nodes;
+}
+
 TEST_F(SceneReaderTest, AFileThatCannotBeReadLogsOneLineAndGivesNothing) {
+    // A damaged or hostile file nested far deeper than any scene would overflow the stack.
+    static const std::string tooDeep = sceneWith(nestedNodes(10000));
     const BrokenFile cases[] = {
+        {"nested 10,000 deep", tooDeep.c_str(), "nested more than 200 deep"},
         {"missing", nullptr, "not found"},
         {"cut short", R"({"format": "kt-scene", "version": 1, "root": {"type": "No)",
          "not valid JSON"},
@@ -126,6 +140,19 @@ TEST_F(SceneReaderTest, AFileThatCannotBeReadLogsOneLineAndGivesNothing) {
         EXPECT_EQ(both.timeline, nullptr);
         EXPECT_EQ(logLines.size(), 1u);
     }
+}
+
+TEST_F(SceneReaderTest, NodesNestedAsDeepAsAllowedAreBuilt) {
+    // The root and its child list hold the nested nodes: 200 levels in all.
+    write("deep.csb", sceneWith(nestedNodes(198)));
+    const kt::SceneFile file = SceneReader::read("deep.csb");
+    ASSERT_NE(file.root, nullptr);
+    EXPECT_NE(file.root->findChildByName("deepest"), nullptr);
+    ASSERT_NE(file.timeline, nullptr);
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    write("deep.csb", sceneWith(nestedNodes(199)));
+    EXPECT_EQ(SceneReader::read("deep.csb").root, nullptr);
+    ASSERT_EQ(logLines.size(), 1u);
 }
 
 // One read gives the tree and the timeline that runs on it; what is wrong in either part is

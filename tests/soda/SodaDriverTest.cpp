@@ -62,10 +62,10 @@ TEST_F(SodaRobotTest, MakesASodaFromLaunchWithTheSeedsFlavour) {
     ASSERT_NE(robot, nullptr);
     EXPECT_TRUE(robot->play(harness(), shots.string()));
 
-    const std::vector<std::string> expected{"screen LoadingLayer",       "screen HomeLayer",
-                                            "screen ChooseLayer",        "screen SodaChooseLayer",
-                                            "screen SodaFallLayer",      "screen SodaAddCreamLayer",
-                                            "screen SodaDecorationLayer"};
+    const std::vector<std::string> expected{
+        "screen LoadingLayer",        "screen HomeLayer",     "screen ChooseLayer",
+        "screen SodaChooseLayer",     "screen SodaFallLayer", "screen SodaAddCreamLayer",
+        "screen SodaDecorationLayer", "screen SodaEatLayer",  "screen ChooseLayer"};
     EXPECT_EQ(harness().getTraceFacts("screen "), expected);
     EXPECT_EQ(SodaFoodData::getFlavor(), SodaFoodData::getAllFlavor()[seed % 12]);
 

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CheckBox.h"
+#include "framework/StudioLayer.h"
 #include "framework/components/PolygonHelp.h"
 #include "framework/widgets/MultiSprite.h"
 #include "framework/widgets/MyScollView.h"
@@ -97,8 +98,8 @@ TEST_F(SodaDecorationSteps, TheDriverPlaysTheWholeStepAndWritesTheSnapshot) {
     EXPECT_EQ(snapshot.width(), static_cast<int>(layer.width) + 150);
     EXPECT_EQ(snapshot.height(), static_cast<int>(layer.height));
     EXPECT_FALSE(screen->isFirstEntry());
-    // Until the eating step is built, the step stays with one line naming it.
-    EXPECT_TRUE(logged("SodaDecorationLayer: no screen SodaEatLayer to go on to"));
+    // The eating step follows.
+    EXPECT_TRUE(ScreenDriver(harness()).waitForScreen("SodaEatLayer", 3));
     if (shots)
         std::filesystem::copy_file(snapshotPath(), std::string(shots) + "/fileImage.png",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -232,9 +233,18 @@ TEST_F(SodaDecorationSteps, SprinklesAreTappedOnFromOneToolThatTheRemoveIconTake
     EXPECT_EQ(tool->getColumnTops().size(),
               static_cast<std::size_t>(screen->getDecorationLayer()->getContentSize().width));
 
+    // From high above the ice cream every sprinkle falls onto the top of the shape below it.
     driver().tapOverCream({0, 150});
     harness().step(1.0);
     EXPECT_FALSE(tool->getChildren().empty());
+    for (kt::Node* sprinkle : tool->getChildren()) {
+        const auto column = static_cast<std::size_t>(sprinkle->getPositionX());
+        ASSERT_LT(column, tool->getColumnTops().size());
+        const int top = tool->getColumnTops()[column];
+        EXPECT_GT(top, 0) << "a sprinkle over an empty column at " << column;
+        EXPECT_LE(sprinkle->getPositionY(), static_cast<float>(top));
+        EXPECT_GE(sprinkle->getPositionY(), static_cast<float>(top - 119));
+    }
     EXPECT_EQ(effects("sound/general/decoration_sprinkle.mp3"), 1);
     EXPECT_FALSE(ScreenDriver::isVisible(node("down")));  // the prompt goes at the first tap
 
@@ -243,9 +253,51 @@ TEST_F(SodaDecorationSteps, SprinklesAreTappedOnFromOneToolThatTheRemoveIconTake
     EXPECT_EQ(screen->getSprinkleTool(), tool);
     EXPECT_EQ(tool->getSprinklePaths().front(), "PNG/soda_make3dec/sprinkles/sprinkle2.png");
 
+    // Another category leaves the tool where it is, switched off; the next sprinkles get a
+    // new one. The remove icon takes both.
+    ASSERT_TRUE(driver().chooseCategory("cup"));
+    EXPECT_EQ(screen->getSprinkleTool(), nullptr);
+    EXPECT_FALSE(tool->isEnable());
+    ASSERT_TRUE(driver().chooseCategory("sprinkle"));
+    ASSERT_TRUE(driver().tapItem(2));
+    ASSERT_NE(screen->getSprinkleTool(), nullptr);
+    EXPECT_NE(screen->getSprinkleTool(), tool);
+    EXPECT_EQ(driver().decorations("sprinkle").size(), 2u);
+
     ASSERT_TRUE(driver().tapItem(0));
     EXPECT_EQ(screen->getSprinkleTool(), nullptr);
     EXPECT_TRUE(driver().decorations("sprinkle").empty());
+}
+
+// --- Reset --------------------------------------------------------------------------------
+
+TEST_F(SodaDecorationSteps, AConfirmedResetBuildsTheStepAfresh) {
+    launchReady();
+    ASSERT_TRUE(driver().chooseCategory("straw"));
+    ASSERT_TRUE(driver().tapItem(1));
+    ASSERT_TRUE(driver().waitUntilSettled());
+    ASSERT_EQ(SodaFoodData::getDecoration("straw").size(), 1u);
+    kt::RefPtr<SodaDecorationLayer> old(screen);
+
+    ASSERT_TRUE(driver().tapNode(Driver::kReset));
+    ASSERT_TRUE(driver().waitUntilShown("btn_yes", 2));
+    harness().step(0.6);
+    ASSERT_TRUE(driver().tapNode("btn_yes"));
+    // The dialog answers once it has closed.
+    ASSERT_TRUE(
+        harness().waitFor([&] { return !harness().getTraceFacts("dialog-closed 0").empty(); }, 3));
+    harness().step(0.1);
+    SodaDecorationLayer* fresh = nullptr;
+    for (kt::Node* child : harness().getRunningScene()->getChildren())
+        if (auto* layer = dynamic_cast<SodaDecorationLayer*>(child)) fresh = layer;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old.get());
+    EXPECT_TRUE(SodaFoodData::getDecoration("straw").empty());
+    const auto cups = SodaFoodData::getDecoration("cup");
+    ASSERT_EQ(cups.size(), 1u);
+    EXPECT_EQ(cups[0].get(), fresh->getStudioLayer()->getNodeByName(Driver::kCupDesign));
+    EXPECT_EQ(effects("sound/7.reset.mp3"), 1);
+    EXPECT_TRUE(driver().waitForFirstStage());
 }
 
 // --- Candies and toppings -----------------------------------------------------------------
