@@ -23,6 +23,7 @@
 #include "framework/widgets/ShadeMaskSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/particleLayer.h"
+#include "game/soda/SodaDecorationLayer.h"
 
 namespace {
 
@@ -211,11 +212,8 @@ void SodaAddCreamLayer::touchEnd(kt::ui::Widget* widget) {
 }
 
 void SodaAddCreamLayer::goToDecoration() {
-    BaseStepLayer* next = createStepByName(kNextScreen);
-    if (!next) {
-        kt::log(std::string("SodaAddCreamLayer: no screen ") + kNextScreen + " to go on to");
-        return;
-    }
+    SodaDecorationLayer* next = SodaDecorationLayer::create();
+    if (!next) return;
     kt::Scene* scene = kt::Scene::create();
     if (!scene) return;
     if (studioLayer) studioLayer->setIsChange(true);

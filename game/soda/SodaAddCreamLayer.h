@@ -17,7 +17,6 @@ public:
     static constexpr const char* kSceneFile = "Soda/AddCreamLayer.csb";
     static constexpr const char* kMask = "PNG/iceCreamMask.png";
     static constexpr const char* kMark = "ui/ui_dec/icon.png";
-    static constexpr const char* kNextScreen = "SodaDecorationLayer";
     static constexpr float kCreamSpeed = 70;
     static constexpr float kTargetRaise = 40;
     static constexpr float kTopReveal = 30;

@@ -31,7 +31,9 @@
 #include "game/decoration/AddSprinkle.h"
 #include "game/soda/SodaEatLayer.h"
 
-DYN_IMPLEMENT_CLASS(SodaDecorationLayer)
+SodaDecorationLayer* SodaDecorationLayer::create() {
+    return kt::make<SodaDecorationLayer>();
+}
 
 namespace {
 

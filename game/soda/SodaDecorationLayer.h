@@ -28,7 +28,9 @@ class MultiSprite;
 // Decorations live in a layer clipped to the soda's shape (and, before the lid is on, to a
 // band above the rim, so the ice cream and what is on it shows).
 class SodaDecorationLayer : public BaseDecorationLayer {
-    DYN_DECLARE_CLASS(SodaDecorationLayer)
+public:
+    // Made directly by the step before it (not by name).
+    static SodaDecorationLayer* create();
 
     static constexpr const char* kSceneFile = "Soda/DecorationLayer.csb";
     static constexpr const char* kSnapshotFile = "fileImage.png";

@@ -40,15 +40,17 @@ TEST_F(ClassRegistryTest, ScreensAreMadeByNameAndTheFirstRegistrationWins) {
 // Registration is static alone: every screen made by name and every component is in the
 // registry before anything is called, and the screens made directly are not.
 TEST_F(ClassRegistryTest, TheRegistryHoldsTheClassesMadeByNameAndNoOthers) {
-    for (const char* name : {"ChooseLayer", "PopcornStripCorn", "PopcornMachineLayer",
-                             "PopcornScoopLayer", "StudioLayer", "SodaDecorationLayer"}) {
+    for (const char* name :
+         {"ChooseLayer", "PopcornStripCorn", "PopcornMachineLayer", "PopcornScoopLayer",
+          "SodaChooseLayer", "SodaFallLayer", "StudioLayer", "AblumLayer"}) {
         SCOPED_TRACE(name);
         DynObject* made = DynObject::createDynObject(name);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->getClassInfo()->className, name);
     }
-    for (const char* name : {"LoadingLayer", "HomeLayer", "particleLayer", "PopcornDecorationLayer",
-                             "PopcornEatLayer", "SodaEatLayer", "SodaAddCreamLayer"}) {
+    for (const char* name :
+         {"LoadingLayer", "HomeLayer", "particleLayer", "PopcornDecorationLayer", "PopcornEatLayer",
+          "SodaAddCreamLayer", "SodaDecorationLayer", "SodaEatLayer"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(DynObject::createDynObject(name), nullptr);
     }
