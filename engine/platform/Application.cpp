@@ -1,14 +1,18 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <typeinfo>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -22,12 +26,22 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace kt {
 
 namespace {
 
 Application* running = nullptr;
+
+// A node's class name as the program spells it ("PopcornScoopLayer").
+std::string typeName(const Node& node) {
+    const char* mangled = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
 
 // Long frames (a debugger stop, a dragged window) must not make the game jump.
 constexpr double kLongestFrame = 0.1;
@@ -204,6 +218,10 @@ void Application::removeObservers() {
 
 void Application::recordTraceLine(std::string_view line, bool print) {
     _traceLines.emplace_back(line);
+    // "t=1.250 screen NAME": frame times are grouped by it.
+    if (const auto at = line.find(" screen ");
+        at != std::string_view::npos && line.rfind("t=", 0) == 0)
+        if (line.find(' ') == at) _screenName = std::string(line.substr(at + 8));
     if (print) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -238,8 +256,39 @@ void Application::runFrame() {
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
-    if (_window && !_background)
-        _window->present(_renderer->renderScene(Director::getInstance()->getRunningScene()));
+    if (!_background && (_window || _options.frameTimes)) drawFrame();
+}
+
+void Application::drawFrame() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const Image& frame = _renderer->renderScene(Director::getInstance()->getRunningScene());
+    if (_options.frameTimes)
+        _frameTimes.add(frameName(),
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    if (_window) _window->present(frame);
+}
+
+std::string Application::frameName() const {
+    const std::string screen = _screenName.empty() ? "start" : _screenName;
+    auto* transition = dynamic_cast<TransitionScene*>(Director::getInstance()->getRunningScene());
+    if (!transition) return screen;
+    const char* kind = dynamic_cast<TransitionPageTurn*>(transition) ? "page-turn"
+                       : dynamic_cast<TransitionFade*>(transition)   ? "fade"
+                                                                     : "transition";
+    // The screen announces itself when its transition has finished, so the trace still names
+    // the one being left; the one arriving is the layer the new scene holds.
+    std::string arriving = "?";
+    if (Scene* in = transition->getInScene(); in && !in->getChildren().empty())
+        arriving = typeName(*in->getChildren().front());
+    return std::string(kind) + ":" + screen + ">" + arriving;
+}
+
+void Application::reportFrameTimes() {
+    if (!_options.frameTimes || _frameTimes.empty()) return;
+    const double copy = FrameTimes::measureFrameCopy(_renderer->getWidth(), _renderer->getHeight());
+    for (const std::string& line : _frameTimes.lines(copy)) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 void Application::deliverAcceleration() {
@@ -324,6 +373,7 @@ int Application::run() {
     if (_launched && !_launchFailed && !_options.screenshotPath.empty() &&
         !saveScreenshot(_options.screenshotPath))
         code = code ? code : 1;
+    reportFrameTimes();
     shutdown();
     return code;
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/platform/DesktopInput.h"
 #include "engine/platform/EventScript.h"
+#include "engine/platform/FrameTimes.h"
 #include "engine/platform/Harness.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Window.h"
@@ -63,6 +64,8 @@ public:
 
     bool saveScreenshot(const std::string& path);
     Harness& getHarness() { return _harness; }
+    // What --frame-times has measured so far.
+    const FrameTimes& getFrameTimes() const { return _frameTimes; }
     // Draws the running scene into the frame (the window's, or the screenshot's).
     Renderer& getRenderer() { return *_renderer; }
     const std::vector<std::string>& getTrace() const { return _traceLines; }
@@ -87,6 +90,9 @@ private:
     bool openWindow();
     bool hasEndCondition() const;
     void deliverAcceleration();
+    void drawFrame();
+    std::string frameName() const;
+    void reportFrameTimes();
     int play();
 
     void onWindowResized(int widthPixels, int heightPixels) override;
@@ -105,6 +111,8 @@ private:
     DesktopInput _desktopInput;
     Harness _harness;
     std::vector<std::string> _traceLines;
+    FrameTimes _frameTimes;
+    std::string _screenName;  // the last screen the trace told of
 
     bool _launched = false;
     bool _launchFailed = false;

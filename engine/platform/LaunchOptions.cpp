@@ -129,6 +129,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--headless" ? options.headless
              : name == "--trace"  ? options.trace
                                   : options.mute) = true;
+        } else if (name == "--frame-times") {
+            if (inlineValue) result.error = name + " takes no value";
+            options.frameTimes = true;
         } else if (name == "--autoplay") {
             // The robot's name is optional: "--autoplay" alone plays the first one there is.
             options.autoplay = true;
@@ -178,7 +181,9 @@ const char* commandLineUsage() {
            "  --rounds N           the robot plays its round N times (default 1)\n"
            "  --monkey-events N    random events of the monkey robot (--autoplay monkey)\n"
            "  --parent-gate on|off the grown-up check before pages and e-mail (default on)\n"
-           "  --mute               start with music and sound effects off (M toggles)\n";
+           "  --mute               start with music and sound effects off (M toggles)\n"
+           "  --frame-times        draw and time every frame (headless too); print the times\n"
+           "                       per screen and transition at the end\n";
 }
 
 }  // namespace kt

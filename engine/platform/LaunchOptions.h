@@ -24,6 +24,7 @@ struct LaunchOptions {
     long long monkeyEvents = 0;    // the monkey robot's random events (0: its own default)
     bool parentGate = true;        // the grown-up check before anything leaves the game
     bool mute = false;             // start with music and effects off
+    bool frameTimes = false;       // draw and time every frame, report them per screen at the end
 };
 
 struct CommandLine {

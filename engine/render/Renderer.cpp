@@ -69,10 +69,12 @@ const Image& Renderer::renderScene(Node* scene) {
     beginTarget(_frame, frameTransform());
     // The clear waits for the first draw: a picture covering the whole frame makes it moot.
     _frameClearPending = true;
-    if (auto* transition = dynamic_cast<TransitionScene*>(scene))
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
         TransitionPainter::paint(*this, *transition);
-    else if (scene)
-        scene->visit(*this, AffineTransform::identity());
+    } else {
+        TransitionPainter::forget();
+        if (scene) scene->visit(*this, AffineTransform::identity());
+    }
     clearPendingFrame();
     endTarget();
     compositor::endFrame();
@@ -92,7 +94,9 @@ void Renderer::noteDraw(std::initializer_list<uint64_t> values) {
     for (uint64_t v : values) _signature = mixInto(_signature, v);
 }
 
-bool Renderer::saveFrame(const std::string& path) const { return savePng(_frame, path); }
+bool Renderer::saveFrame(const std::string& path) const {
+    return savePng(_frame, path);
+}
 
 void Renderer::beginTarget(Image& image, const AffineTransform& worldToPixels) {
     Target t;
@@ -362,6 +366,16 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
     // (Inverted with nothing drawn in the stencil: everything passes, the outer clip stays.)
     target().clips.push_back(std::move(level));
     return true;
+}
+
+bool Renderer::pushClipPixels(const PixelRect& rect) {
+    if (_targets.empty()) return false;
+    Target& t = target();
+    ClipLevel level;
+    level.mask = t.clips.back().mask;
+    level.rect = t.clips.back().rect.intersected(rect);
+    t.clips.push_back(std::move(level));
+    return !t.clips.back().rect.empty();
 }
 
 void Renderer::popClip() {

@@ -67,6 +67,8 @@ public:
     // or more uses the stencil's shapes (every drawn rectangle) instead of its alpha.
     bool pushStencil(Node* stencil, const AffineTransform& nodeToWorld, float alphaThreshold,
                      bool inverted);
+    // A rectangle of the current picture's pixels.
+    bool pushClipPixels(const PixelRect& rect);
     void popClip();
 
     // True while the renderer only measures what a subtree would touch.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -14,57 +15,100 @@ namespace kt {
 
 namespace {
 
-// The part of a convex polygon on the side of the line where dot(p - origin, normal) >= limit.
-std::vector<Vec2> clipHalfPlane(const std::vector<Vec2>& polygon, Vec2 origin, Vec2 normal,
-                                float limit) {
-    std::vector<Vec2> out;
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const Vec2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        const float da = (a - origin).dot(normal) - limit, db = (b - origin).dot(normal) - limit;
-        if (da >= 0) out.push_back(a);
-        if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
-    }
-    return out;
-}
-
 void drawScene(Renderer& renderer, Scene* scene) {
     if (scene) scene->visit(renderer, AffineTransform::identity());
 }
 
-// Draws `picture` mapped by `m` only inside the polygon (surface pixels).
-void drawThroughPolygon(Surface surface, const Image& picture, const AffineTransform& m,
-                        const std::vector<Vec2>& polygon) {
-    if (polygon.size() < 3) return;
-    ScratchMask scratch(surface.clip, 0);
-    AlphaMask& mask = scratch.get();
-    if (mask.empty()) return;
-    compositor::rasterizePolygon(mask, polygon);
-    surface.mask = &mask;
-    compositor::drawPicture(surface, {&picture, {0, 0, picture.width(), picture.height()}, 0}, m,
-                            {}, TransformReuse::None);
+// The pictures one page turn keeps from its first frame to its last: the turning page as it
+// looked when the turn began, and its pale back (the page mirrored across the fold's
+// direction, which never changes; only where the fold lies does).
+struct PageTurnPictures {
+    const TransitionScene* transition = nullptr;
+    const Scene* pageScene = nullptr;
+    float progress = 0;
+    Color4B clearColor;
+    Image page;
+    Image back;
+    int backX = 0, backY = 0;  // the back's top-left, before the mirror's translation
+};
+
+PageTurnPictures& keptPictures() {
+    static PageTurnPictures kept;
+    return kept;
 }
 
-// A linear ramp of black from `alphaFrom` at `from` to `alphaTo` at `to`, inside the polygon.
-void shadeThroughPolygon(Surface surface, Vec2 from, Vec2 to, double alphaFrom, double alphaTo,
-                         const std::vector<Vec2>& polygon) {
-    if (polygon.size() < 3 || from.distance(to) < 0.5f) return;
-    ScratchMask scratch(surface.clip, 0);
-    AlphaMask& mask = scratch.get();
-    if (mask.empty()) return;
-    compositor::rasterizePolygon(mask, polygon);
-    const pixman_point_fixed_t p1{pixman_double_to_fixed(from.x), pixman_double_to_fixed(from.y)};
-    const pixman_point_fixed_t p2{pixman_double_to_fixed(to.x), pixman_double_to_fixed(to.y)};
-    const pixman_gradient_stop_t stops[2] = {
-        {pixman_double_to_fixed(0), {0, 0, 0, uint16_t(alphaFrom * 65535)}},
-        {pixman_double_to_fixed(1), {0, 0, 0, uint16_t(alphaTo * 65535)}},
-    };
-    pixman_image_t* ramp = pixman_image_create_linear_gradient(&p1, &p2, stops, 2);
-    if (!ramp) return;
-    pixman_image_set_repeat(ramp, PIXMAN_REPEAT_PAD);
-    const PixelRect& box = mask.area();
-    pixman_image_composite32(PIXMAN_OP_OVER, ramp, mask.pixmanImage(), surface.image->pixmanImage(),
-                             box.x, box.y, 0, 0, box.x, box.y, box.width, box.height);
-    pixman_image_unref(ramp);
+// The fold's direction: across the page, from its lower right corner inward.
+Vec2 inwardDirection() {
+    return Vec2{-1.0f, -0.35f}.normalized();
+}
+
+AffineTransform mirrorAcross(Vec2 inward, float offset) {
+    return {1 - 2 * inward.x * inward.x, -2 * inward.x * inward.y, -2 * inward.x * inward.y,
+            1 - 2 * inward.y * inward.y, 2 * inward.x * offset,    2 * inward.y * offset};
+}
+
+void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, int w, int h,
+                  PageTurnPictures& kept) {
+    kept = {};
+    kept.transition = &transition;
+    kept.pageScene = page;
+    kept.clearColor = renderer.getClearColor();
+    kept.page = Image::uninitialized(w, h);
+    if (kept.page.empty()) return;
+    Surface pageSurface = Surface::of(kept.page);
+    compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
+    renderer.renderNode(page, kept.page, renderer.worldToPixels());
+
+    const AffineTransform mirror = mirrorAcross(inwardDirection(), 0);
+    const PixelRect bounds = compositor::transformedBounds({0, 0, w, h}, mirror);
+    kept.back = Image(bounds.width, bounds.height);
+    if (kept.back.empty()) return;
+    kept.backX = bounds.x;
+    kept.backY = bounds.y;
+    AffineTransform toBack = mirror;
+    toBack.tx -= float(bounds.x);
+    toBack.ty -= float(bounds.y);
+    Surface backSurface = Surface::of(kept.back);
+    compositor::drawPicture(backSurface, {&kept.page, {0, 0, w, h}, 0}, toBack, {},
+                            TransformReuse::None);
+    // Pale where the page is: atop keeps the back's own outline.
+    const pixman_color_t pale{uint16_t(250 * 190 / 255 * 257), uint16_t(248 * 190 / 255 * 257),
+                              uint16_t(240 * 190 / 255 * 257), uint16_t(190 * 257)};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&pale);
+    if (solid) {
+        pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, kept.back.pixmanImage(), 0, 0, 0,
+                                 0, 0, 0, bounds.width, bounds.height);
+        pixman_image_unref(solid);
+    }
+}
+
+// --- Pixels (premultiplied 0xAARRGGBB) -------------------------------------------------------
+
+inline uint32_t scaleChannels(uint32_t p, uint32_t f /* 0..256 */) {
+    const uint32_t rb = ((p & 0x00ff00ffu) * f >> 8) & 0x00ff00ffu;
+    const uint32_t ag = (((p >> 8) & 0x00ff00ffu) * f) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline uint32_t lerpPixel(uint32_t from, uint32_t to, uint32_t f /* 0..256 */) {
+    return scaleChannels(from, 256 - f) + scaleChannels(to, f);
+}
+
+inline uint32_t over(uint32_t src, uint32_t dst) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    return src + scaleChannels(dst, 256 - (sa + (sa >> 7)));
+}
+
+// Black laid over an opaque pixel at `a` (0..256): the colour dims, the alpha stays.
+inline uint32_t dim(uint32_t p, uint32_t a) {
+    const uint32_t alpha = p & 0xff000000u;
+    return (scaleChannels(p, 256 - a) & 0x00ffffffu) | alpha;
+}
+
+inline uint32_t fraction256(float f) {
+    return uint32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 256));
 }
 
 void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
@@ -76,56 +120,103 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
     Scene* below = backwards ? transition.getOutScene() : transition.getInScene();
     Scene* page = backwards ? transition.getInScene() : transition.getOutScene();
     const float progress = backwards ? 1 - transition.getProgress() : transition.getProgress();
-
-    drawScene(renderer, below);
-    if (!page || progress >= 1) return;
-    const float w = float(surface.image->width()), h = float(surface.image->height());
-    ScratchImage pageScratch(surface.image->width(), surface.image->height());
-    Image& pageImage = pageScratch.get();
-    if (pageImage.empty()) return;
-    Surface pageSurface = Surface::of(pageImage);
-    compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
-    renderer.renderNode(page, pageImage, renderer.worldToPixels());
+    const int w = surface.image->width(), h = surface.image->height();
+    if (!page || progress >= 1) {
+        drawScene(renderer, below);
+        return;
+    }
 
     // The fold line runs across the page, perpendicular to `inward`, at `fold` pixels from the
     // lower right corner; everything closer to the corner has been lifted and folded over.
-    const Vec2 corner{w, h};
-    const Vec2 inward = Vec2{-1.0f, -0.35f}.normalized();
+    // In each row the flat page lies left of the fold, at x < edge(y).
+    const Vec2 corner{float(w), float(h)};
+    const Vec2 inward = inwardDirection();
     const float reach = (Vec2{0, 0} - corner).dot(inward);
     const float fold = reach * progress * 1.02f;
-    const std::vector<Vec2> screen = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const auto edge = [&](int y) {
+        return float(w) + (fold - (float(y) + 0.5f - float(h)) * inward.y) / inward.x;
+    };
 
-    const std::vector<Vec2> flat = clipHalfPlane(screen, corner, inward, fold);
-    drawThroughPolygon(surface, pageImage, AffineTransform::identity(), flat);
+    PageTurnPictures& kept = keptPictures();
+    if (kept.transition != &transition || kept.pageScene != page || kept.page.width() != w ||
+        kept.page.height() != h || kept.clearColor != renderer.getClearColor() ||
+        progress < kept.progress)
+        makePictures(renderer, transition, page, w, h, kept);
+    kept.progress = progress;
+    if (kept.page.empty()) {
+        drawScene(renderer, below);
+        return;
+    }
 
-    // Shadow the lifted page throws on what it reveals, darkest at the fold.
-    const std::vector<Vec2> revealed = clipHalfPlane(screen, corner, inward * -1.0f, -fold);
+    const PixelRect clip = surface.clip;
+    // What shows of the new page: right of the fold's leftmost point, below its topmost row.
+    int firstRevealedRow = clip.y;
+    while (firstRevealedRow < clip.bottom() && edge(firstRevealedRow) >= float(clip.right()))
+        ++firstRevealedRow;
+    const int revealedLeft =
+        std::max(clip.x, int(std::floor(std::min(edge(clip.y), edge(clip.bottom() - 1)))));
+    const PixelRect revealed =
+        PixelRect{revealedLeft, firstRevealedRow, clip.right() - revealedLeft,
+                  clip.bottom() - firstRevealedRow}
+            .intersected(clip);
+    if (!revealed.empty()) {
+        if (renderer.pushClipPixels(revealed)) drawScene(renderer, below);
+        renderer.popClip();
+    }
+
     const float shadowWidth = std::min(fold, 0.08f * reach);
-    shadeThroughPolygon(surface, corner + inward * (fold - shadowWidth), corner + inward * fold,
-                        0.0, 0.45, revealed);
+    const float bend = std::min(fold, 0.12f * reach);
+    const float across = -inward.x;  // how fast the distance along `inward` falls per column
+    const AffineTransform mirror = mirrorAcross(inward, fold + inward.dot(corner));
+    const int backX = kept.backX + int(std::lround(mirror.tx));
+    const int backY = kept.backY + int(std::lround(mirror.ty));
+    Image& frame = *surface.image;
 
-    // The page's back: the lifted part mirrored across the fold, pale, shaded at the bend.
-    const AffineTransform mirror{1 - 2 * inward.x * inward.x,
-                                 -2 * inward.x * inward.y,
-                                 -2 * inward.x * inward.y,
-                                 1 - 2 * inward.y * inward.y,
-                                 2 * inward.x * (fold + inward.dot(corner)),
-                                 2 * inward.y * (fold + inward.dot(corner))};
-    std::vector<Vec2> back;
-    for (const Vec2& p : revealed) back.push_back(mirror.apply(p));
-    drawThroughPolygon(surface, pageImage, mirror, back);
-    if (back.size() >= 3) {
-        ScratchMask scratch(surface.clip, 0);
-        AlphaMask& mask = scratch.get();
-        if (!mask.empty()) {
-            compositor::rasterizePolygon(mask, back);
-            Surface pale = surface;
-            pale.mask = &mask;
-            compositor::fillArea(pale, surface.clip, {250, 248, 240, 190});
+    for (int y = clip.y; y < clip.bottom(); ++y) {
+        const float e = edge(y);
+        const int full = std::clamp(int(std::floor(e)), clip.x, clip.right());
+        uint32_t* row = frame.row(y);
+        const uint32_t* pageRow = kept.page.row(y);
+        // Distance along `inward` from the corner at this row's pixel centres: d(x) = d0 - x *
+        // across.
+        const float d0 = (0.5f - float(w)) * inward.x + (float(y) + 0.5f - float(h)) * inward.y;
+
+        // The flat page.
+        if (full > clip.x)
+            std::memcpy(row + clip.x, pageRow + clip.x, std::size_t(full - clip.x) * 4);
+        const uint32_t edgeCover = full < clip.right() ? fraction256(e - float(full)) : 0;
+        if (full < clip.right()) row[full] = lerpPixel(row[full], pageRow[full], edgeCover);
+
+        // The shadow the lifted page throws, darkest at the fold.
+        if (shadowWidth >= 0.5f) {
+            const int last = std::min(clip.right(), int(std::ceil(e + shadowWidth / across)) + 1);
+            for (int x = full; x < last; ++x) {
+                const float d = d0 - float(x) * across;
+                const float a =
+                    0.45f * std::clamp((d - (fold - shadowWidth)) / shadowWidth, 0.0f, 1.0f);
+                const uint32_t cover = x == full ? 256 - edgeCover : 256;
+                row[x] = dim(row[x], fraction256(a) * cover >> 8);
+            }
         }
-        const float bend = std::min(fold, 0.12f * reach);
-        shadeThroughPolygon(surface, corner + inward * fold, corner + inward * (fold + bend), 0.35,
-                            0.0, back);
+
+        // The page's pale back, shaded at the bend.
+        const int by = y - backY;
+        if (by < 0 || by >= kept.back.height()) continue;
+        const uint32_t* backRow = kept.back.row(by);
+        const int from = std::max(clip.x, backX);
+        const int to = std::min({clip.right(), backX + kept.back.width(), full + 1});
+        const int bendFrom = bend >= 0.5f ? int(std::floor(e - bend / across)) : to;
+        for (int x = from; x < to; ++x) {
+            const uint32_t src = backRow[x - backX];
+            if (src >> 24 == 0) continue;
+            uint32_t out = over(src, row[x]);
+            if (x >= bendFrom) {
+                const float d = d0 - float(x) * across;
+                const float a = 0.35f * std::clamp(1 - (d - fold) / bend, 0.0f, 1.0f);
+                out = dim(out, fraction256(a) * ((src >> 24) + 1) >> 8);
+            }
+            row[x] = x == full ? lerpPixel(row[x], out, edgeCover) : out;
+        }
     }
 }
 
@@ -151,6 +242,10 @@ void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
         paintFade(renderer, *fade);
     else
         drawScene(renderer, transition.getInScene());
+}
+
+void TransitionPainter::forget() {
+    keptPictures() = {};
 }
 
 }  // namespace kt

@@ -10,6 +10,8 @@ class TransitionScene;
 // through a colour. Any other transition shows its new scene.
 struct TransitionPainter {
     static void paint(Renderer& renderer, TransitionScene& transition);
+    // Drops what a page turn keeps between its frames (the renderer calls it once none runs).
+    static void forget();
 };
 
 }  // namespace kt
