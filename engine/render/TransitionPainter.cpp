@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -30,6 +31,11 @@ struct PageTurnPictures {
     Image page;
     Image back;
     int backX = 0, backY = 0;  // the back's top-left, before the mirror's translation
+    struct Span {
+        int first = 0, end = 0;              // columns that are not clear
+        int opaqueFirst = 0, opaqueEnd = 0;  // the opaque run between them
+    };
+    std::vector<Span> backSpans;  // per row of the back
 };
 
 PageTurnPictures& keptPictures() {
@@ -80,6 +86,21 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
                                  0, 0, 0, bounds.width, bounds.height);
         pixman_image_unref(solid);
     }
+    // Most of the back's box is empty (it is a turned page); each row is read only where
+    // it is not.
+    kept.backSpans.resize(std::size_t(bounds.height));
+    for (int y = 0; y < bounds.height; ++y) {
+        const uint32_t* row = kept.back.row(y);
+        PageTurnPictures::Span& span = kept.backSpans[std::size_t(y)];
+        span.end = bounds.width;
+        while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
+        while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
+        span.opaqueFirst = span.first;
+        while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
+            ++span.opaqueFirst;
+        span.opaqueEnd = span.opaqueFirst;
+        while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
+    }
 }
 
 // --- Pixels (premultiplied 0xAARRGGBB) -------------------------------------------------------
@@ -108,7 +129,7 @@ inline uint32_t dim(uint32_t p, uint32_t a) {
 }
 
 inline uint32_t fraction256(float f) {
-    return uint32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 256));
+    return uint32_t(std::clamp(f, 0.0f, 1.0f) * 256 + 0.5f);
 }
 
 void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
@@ -203,14 +224,30 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         const int by = y - backY;
         if (by < 0 || by >= kept.back.height()) continue;
         const uint32_t* backRow = kept.back.row(by);
-        const int from = std::max(clip.x, backX);
-        const int to = std::min({clip.right(), backX + kept.back.width(), full + 1});
-        const int bendFrom = bend >= 0.5f ? int(std::floor(e - bend / across)) : to;
-        for (int x = from; x < to; ++x) {
+        // The back is the revealed part mirrored: from the fold to twice as far.
+        const PageTurnPictures::Span& span = kept.backSpans[std::size_t(by)];
+        const int from =
+            std::max({clip.x, backX + span.first, int(std::floor(e - fold / across)) - 1});
+        const int to = std::min({clip.right(), backX + span.end, full + 1});
+        const bool bent = bend >= 0.5f;
+        const int bendFrom = bent ? std::max(from, int(std::floor(e - bend / across))) : to;
+        // Up to the bend (and short of the fold's edge pixel) the back is laid on as it is.
+        const int plainEnd = std::min({to, full, bendFrom});
+        const int opaqueFrom = std::clamp(backX + span.opaqueFirst, from, std::max(from, plainEnd));
+        const int opaqueTo =
+            std::clamp(backX + span.opaqueEnd, opaqueFrom, std::max(from, plainEnd));
+        int x = from;
+        for (; x < opaqueFrom; ++x) row[x] = over(backRow[x - backX], row[x]);
+        if (opaqueTo > x) {
+            std::memcpy(row + x, backRow + (x - backX), std::size_t(opaqueTo - x) * 4);
+            x = opaqueTo;
+        }
+        for (; x < plainEnd; ++x) row[x] = over(backRow[x - backX], row[x]);
+        for (; x < to; ++x) {
             const uint32_t src = backRow[x - backX];
             if (src >> 24 == 0) continue;
             uint32_t out = over(src, row[x]);
-            if (x >= bendFrom) {
+            if (bent && x >= bendFrom) {
                 const float d = d0 - float(x) * across;
                 const float a = 0.35f * std::clamp(1 - (d - fold) / bend, 0.0f, 1.0f);
                 out = dim(out, fraction256(a) * ((src >> 24) + 1) >> 8);
