@@ -3,6 +3,7 @@
 // half-screen render-to-texture read-back and pixel count the eating screens do.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
 
 namespace {
 
@@ -227,13 +229,50 @@ void benchReadBack() {
                   reference);
 }
 
+// A page turn from the heavy screen to a plain one, at a quarter, half and three quarters of
+// the curl (the old page is drawn once per turn; each frame is the new screen, the spans of
+// the flat page, its back and the shadows).
+void benchPageTurn(int w, int h) {
+    Director* director = Director::getInstance();
+    director->reset();
+    director->setFrameSize(float(w), float(h));
+    director->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
+    HeavyScene heavy = buildHeavyScene();
+    director->runWithScene(heavy.scene.get());
+    director->step(1 / 60.0f);
+    RefPtr<Scene> plain = Scene::create();
+    Sprite* bg =
+        Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
+    bg->setPosition(kDesignW / 2, kDesignH / 2);
+    plain->addChild(bg);
+    director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
+    director->step(1 / 60.0f);
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        for (int i = 0; i < 15; ++i) director->step(1 / 60.0f);
+        Scene* running = director->getRunningScene();
+        renderer.renderScene(running);  // the turn's first frame draws the page
+        const double ms = bench::medianMilliseconds([&] { renderer.renderScene(running); });
+        bench::report("page_turn_" + std::to_string(quarter * 25) + "pc_" + size, ms, reference);
+    }
+    director->reset();
+    AutoreleasePool::current().drain();
+}
+
 }  // namespace
 
 int main() {
-    benchFrames(640, 960);
-    benchFrames(1080, 1920);
-    benchKernels(640, 960);
-    benchKernels(1080, 1920);
-    benchReadBack();
+    if (!std::getenv("PAGE_TURN_ONLY")) benchFrames(640, 960);
+    if (!std::getenv("PAGE_TURN_ONLY")) benchFrames(1080, 1920);
+    if (!std::getenv("PAGE_TURN_ONLY")) {
+        benchKernels(640, 960);
+        benchKernels(1080, 1920);
+        benchReadBack();
+    }
+    benchPageTurn(640, 960);
+    benchPageTurn(1080, 1920);
     return 0;
 }

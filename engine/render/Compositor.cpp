@@ -314,6 +314,7 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
                                        packed(tint)};
         };
         const bool quantized = reuse == TransformReuse::Quantized;
+        const bool turning = !quantized && cache.noteTurning(keyOf(m));
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
@@ -324,12 +325,13 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             bake(entry, source.image, picture, m, tint);
         if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
         // A node turning every frame never shows its exact transform twice, but it and its
-        // siblings showing the same picture keep coming back to the same snapped one.
+        // siblings showing the same picture keep coming back to the same snapped one; a
+        // picture that turned since the last frame is kept from its first sighting.
         AffineTransform snapped = m;
         if (!quantized && !isAxisAligned(m) && snapFine(snapped, picture.region)) {
             TransformCache::Entry& shared =
                 cache.find(keyOf(snapped), TransformCache::Kind::Shared, created);
-            if (shared.picture.empty() && !created)
+            if (shared.picture.empty() && (!created || turning))
                 bake(shared, source.image, picture, snapped, tint);
             if (!shared.picture.empty())
                 return placeKept(source, surface, picture, shared, snapped);

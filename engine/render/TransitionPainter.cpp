@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -30,6 +31,11 @@ struct PageTurnPictures {
     Image page;
     Image back;
     int backX = 0, backY = 0;  // the back's top-left, before the mirror's translation
+    struct Span {
+        int first = 0, end = 0;              // columns that are not clear
+        int opaqueFirst = 0, opaqueEnd = 0;  // the opaque run between them
+    };
+    std::vector<Span> backSpans;  // per row of the back
 };
 
 PageTurnPictures& keptPictures() {
@@ -80,6 +86,21 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
                                  0, 0, 0, bounds.width, bounds.height);
         pixman_image_unref(solid);
     }
+    // Most of the back's box is empty (it is a turned page); each row is read only where
+    // it is not.
+    kept.backSpans.resize(std::size_t(bounds.height));
+    for (int y = 0; y < bounds.height; ++y) {
+        const uint32_t* row = kept.back.row(y);
+        PageTurnPictures::Span& span = kept.backSpans[std::size_t(y)];
+        span.end = bounds.width;
+        while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
+        while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
+        span.opaqueFirst = span.first;
+        while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
+            ++span.opaqueFirst;
+        span.opaqueEnd = span.opaqueFirst;
+        while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
+    }
 }
 
 // --- Pixels (premultiplied 0xAARRGGBB) -------------------------------------------------------
@@ -108,7 +129,7 @@ inline uint32_t dim(uint32_t p, uint32_t a) {
 }
 
 inline uint32_t fraction256(float f) {
-    return uint32_t(std::lround(std::clamp(f, 0.0f, 1.0f) * 256));
+    return uint32_t(std::clamp(f, 0.0f, 1.0f) * 256 + 0.5f);
 }
 
 void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
@@ -187,15 +208,23 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         const uint32_t edgeCover = full < clip.right() ? fraction256(e - float(full)) : 0;
         if (full < clip.right()) row[full] = lerpPixel(row[full], pageRow[full], edgeCover);
 
-        // The shadow the lifted page throws, darkest at the fold.
+        // The shadow the lifted page throws, darkest at the fold: its strength falls off in a
+        // straight line across the row, in 1/256 steps with 16 bits of fraction.
         if (shadowWidth >= 0.5f) {
             const int last = std::min(clip.right(), int(std::ceil(e + shadowWidth / across)) + 1);
-            for (int x = full; x < last; ++x) {
+            const auto strength = [&](int x) {
                 const float d = d0 - float(x) * across;
-                const float a =
-                    0.45f * std::clamp((d - (fold - shadowWidth)) / shadowWidth, 0.0f, 1.0f);
-                const uint32_t cover = x == full ? 256 - edgeCover : 256;
-                row[x] = dim(row[x], fraction256(a) * cover >> 8);
+                return 0.45f * 256 * (d - (fold - shadowWidth)) / shadowWidth;
+            };
+            if (full < last) {
+                const uint32_t a = fraction256(strength(full) / 256);
+                row[full] = dim(row[full], a * (256 - edgeCover) >> 8);
+            }
+            const int32_t start = int32_t(strength(full + 1) * 65536) + 32768;
+            const int32_t step = int32_t(0.45f * 256 * across / shadowWidth * 65536);
+            for (int x = full + 1; x < last; ++x) {
+                const int32_t a = std::clamp((start - (x - full - 1) * step) >> 16, 0, 115);
+                row[x] = dim(row[x], uint32_t(a));
             }
         }
 
@@ -203,19 +232,41 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         const int by = y - backY;
         if (by < 0 || by >= kept.back.height()) continue;
         const uint32_t* backRow = kept.back.row(by);
-        const int from = std::max(clip.x, backX);
-        const int to = std::min({clip.right(), backX + kept.back.width(), full + 1});
-        const int bendFrom = bend >= 0.5f ? int(std::floor(e - bend / across)) : to;
-        for (int x = from; x < to; ++x) {
-            const uint32_t src = backRow[x - backX];
-            if (src >> 24 == 0) continue;
-            uint32_t out = over(src, row[x]);
-            if (x >= bendFrom) {
-                const float d = d0 - float(x) * across;
-                const float a = 0.35f * std::clamp(1 - (d - fold) / bend, 0.0f, 1.0f);
-                out = dim(out, fraction256(a) * ((src >> 24) + 1) >> 8);
+        // The back is the revealed part mirrored: from the fold to twice as far.
+        const PageTurnPictures::Span& span = kept.backSpans[std::size_t(by)];
+        const int from =
+            std::max({clip.x, backX + span.first, int(std::floor(e - fold / across)) - 1});
+        const int to = std::min({clip.right(), backX + span.end, full + 1});
+        if (from >= to) continue;
+        // Short of the fold's edge pixel the back is laid on as it is, then shaded at the bend.
+        const int inside = std::min(to, full);
+        const int opaqueFrom = std::clamp(backX + span.opaqueFirst, from, std::max(from, inside));
+        const int opaqueTo = std::clamp(backX + span.opaqueEnd, opaqueFrom, std::max(from, inside));
+        for (int x = from; x < opaqueFrom; ++x) row[x] = over(backRow[x - backX], row[x]);
+        if (opaqueTo > opaqueFrom)
+            std::memcpy(row + opaqueFrom, backRow + (opaqueFrom - backX),
+                        std::size_t(opaqueTo - opaqueFrom) * 4);
+        for (int x = opaqueTo; x < inside; ++x) row[x] = over(backRow[x - backX], row[x]);
+        const auto bendStrength = [&](int x) {
+            const float d = d0 - float(x) * across;
+            return 0.35f * 256 * (1 - (d - fold) / bend);
+        };
+        if (bend >= 0.5f) {
+            const int bendFrom = std::max(from, int(std::floor(e - bend / across)));
+            const int32_t start = int32_t(bendStrength(bendFrom) * 65536) + 32768;
+            const int32_t step = int32_t(0.35f * 256 * across / bend * 65536);
+            for (int x = bendFrom; x < inside; ++x) {
+                const int32_t a = std::clamp((start + (x - bendFrom) * step) >> 16, 0, 90);
+                row[x] = dim(row[x], uint32_t(a) * ((backRow[x - backX] >> 24) + 1) >> 8);
             }
-            row[x] = x == full ? lerpPixel(row[x], out, edgeCover) : out;
+        }
+        // The fold's edge pixel: the back over what is there, in the edge's share.
+        if (to > full && full >= from) {
+            const uint32_t src = backRow[full - backX];
+            uint32_t out = over(src, row[full]);
+            if (bend >= 0.5f)
+                out = dim(out, fraction256(bendStrength(full) / 256) * ((src >> 24) + 1) >> 8);
+            row[full] = lerpPixel(row[full], out, edgeCover);
         }
     }
 }

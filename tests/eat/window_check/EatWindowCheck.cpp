@@ -1,5 +1,6 @@
 // The eating window check: the popcorn eating step in a real window, with a box of popcorn
-// and a drink, to eat, drink and keep a photo of with the mouse. The trace says where to
+// and a drink (or, with EAT_CHECK_FOOD=soda, the soda eating step), to eat, drink and keep a
+// photo of with the mouse. The trace says where to
 // click ("target NAME X Y", window pixels from the top-left) and what happened ("eat popcorn
 // eaten", "eat drink done", the dialogs). Under Xvfb:
 //   tests/eat/window_check/eat.sh build/test/tests/eat/eat_window_check
@@ -24,7 +25,9 @@
 #include "framework/platform/SystemFunctionManager.h"
 #include "framework/widgets/AblumLayer.h"
 #include "game/PopcornFoodData.h"
+#include "game/SodaFoodData.h"
 #include "game/popcorn/PopcornEatLayer.h"
+#include "game/soda/SodaEatLayer.h"
 
 namespace {
 
@@ -79,10 +82,19 @@ public:
         PopcornFoodData::addDecoration("drink", drink.get());
 
         kt::Scene* scene = kt::Scene::create();
-        screen = PopcornEatLayer::create();
-        if (!screen) return false;
-        scene->addChild(screen);
-        scene->schedule([this](float) { report(); }, 0, "report");
+        const char* food = std::getenv("EAT_CHECK_FOOD");
+        if (food && std::string(food) == "soda") {
+            SodaFoodData::setFlavor("grape");
+            soda = SodaEatLayer::create();
+            if (!soda) return false;
+            scene->addChild(soda);
+            scene->schedule([this](float) { reportSoda(); }, 0, "report");
+        } else {
+            screen = PopcornEatLayer::create();
+            if (!screen) return false;
+            scene->addChild(screen);
+            scene->schedule([this](float) { report(); }, 0, "report");
+        }
         director->runWithScene(scene);
         return true;
     }
@@ -109,16 +121,7 @@ private:
             traceTarget("cup", worldCentre(layer->getNodeByName("drink_cup")));
             traceTarget("camera", worldCentre(layer->getNodeByName("btn_camer")));
         }
-        if (!saveSent)
-            for (kt::Node* child : screen->getChildren())
-                if (auto* album = dynamic_cast<AblumLayer*>(child)) {
-                    kt::Node* save = album->getStudioLayer()->getNodeByName("btn_ablum");
-                    // Once the pop-up has come in and takes clicks.
-                    if (save && kt::Director::getInstance()->getEventDispatcher()->isEnabled()) {
-                        saveSent = true;
-                        traceTarget("save", worldCentre(save));
-                    }
-                }
+        reportSave(screen);
         if (!eatenSent && screen->isPopcornEaten()) {
             eatenSent = true;
             kt::trace("eat popcorn eaten");
@@ -129,7 +132,35 @@ private:
         }
     }
 
+    void reportSoda() {
+        StudioLayer* layer = soda->getStudioLayer();
+        kt::Node* cup = layer->getNodeByName("cupDown");
+        if (!targetsSent && soda->getCupTouch() && cup->getNumberOfRunningActions() == 0) {
+            targetsSent = true;
+            traceTarget("cup", worldCentre(cup));
+            traceTarget("camera", worldCentre(layer->getNodeByName("btn_camer")));
+        }
+        reportSave(soda);
+        if (!drunkSent && soda->isEnded()) {
+            drunkSent = true;
+            kt::trace("eat drink done");
+        }
+    }
+    void reportSave(kt::Node* eating) {
+        if (saveSent) return;
+        for (kt::Node* child : eating->getChildren())
+            if (auto* album = dynamic_cast<AblumLayer*>(child)) {
+                kt::Node* save = album->getStudioLayer()->getNodeByName("btn_ablum");
+                // Once the pop-up has come in and takes clicks.
+                if (save && kt::Director::getInstance()->getEventDispatcher()->isEnabled()) {
+                    saveSent = true;
+                    traceTarget("save", worldCentre(save));
+                }
+            }
+    }
+
     PopcornEatLayer* screen = nullptr;
+    SodaEatLayer* soda = nullptr;
     kt::RefPtr<kt::Sprite> drink;
     bool targetsSent = false, saveSent = false, eatenSent = false, drunkSent = false;
 };
