@@ -7,8 +7,10 @@
 #include "engine/scene/Transition.h"
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
+#include "framework/BaseStepLayer.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
+#include "framework/components/TouchNodeComponent.h"
 #include "framework/widgets/AblumLayer.h"
 #include "game/ChooseLayer.h"
 
@@ -19,6 +21,7 @@ namespace {
 constexpr float kButtonTime = 1.1f;
 constexpr int kPhotoZOrder = 30;
 const char* const kPopUpSound = "sound/general/pop_up_open.mp3";
+const char* const kTouchName = "TouchNodeComponent";
 
 void bringIn(kt::Node* node, kt::Vec2 to, ActionHelper::ShowDirection from) {
     if (!node) return;
@@ -81,6 +84,23 @@ void setTouches(kt::Node* screen, StudioLayer* layer, bool on) {
         else
             dispatcher->pauseEventListenersForTarget(child, true);
     }
+}
+
+TouchNodeComponent* drinkTouchOn(kt::Node* node) {
+    return node ? dynamic_cast<TouchNodeComponent*>(node->getComponent(kTouchName)) : nullptr;
+}
+
+void endDrinkTouch(TouchNodeComponent* touch) {
+    if (!touch) return;
+    touch->stopSound();
+    touch->setEnabled(false);
+}
+
+void startAgain(BaseStepLayer* screen) {
+    kt::Scene* scene = kt::Scene::create();
+    if (!screen || !scene) return;
+    scene->addChild(screen);
+    kt::Director::getInstance()->replaceScene(scene);
 }
 
 void goToFoodChoice() {

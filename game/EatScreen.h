@@ -7,7 +7,9 @@
 namespace kt {
 class Node;
 }
+class BaseStepLayer;
 class StudioLayer;
+class TouchNodeComponent;
 
 // What the two eating screens share: the corner buttons coming in, the end buttons, the
 // photo, the screen's own input and the way back to the food choice.
@@ -23,6 +25,13 @@ void bringInEndButtons(StudioLayer* layer, kt::Vec2 eatAgainPosition);
 void takePhoto(kt::Node* screen, StudioLayer* layer, const std::string& maskPath);
 // Input to everything on the screen's nodes on or off (the back key stays with the screen).
 void setTouches(kt::Node* screen, StudioLayer* layer, bool on);
+// The touch component on the node the child holds to drink; null when there is none.
+TouchNodeComponent* drinkTouchOn(kt::Node* node);
+// The drink is gone: its sound stops and holding it does nothing more.
+void endDrinkTouch(TouchNodeComponent* touch);
+// Replaces the running scene, without a transition, by one holding the new screen (the same
+// screen again, from the start).
+void startAgain(BaseStepLayer* screen);
 // Back to the first scene, replaced by a new food choice under a page turn.
 void goToFoodChoice();
 

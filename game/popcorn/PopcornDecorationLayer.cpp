@@ -59,10 +59,7 @@ const kt::Vec2 kHeapOrigin{-250.0f, 47.67f};
 const kt::Size kHeapSize{1000.0f, 606.0f};
 constexpr float kBarSlide = 400;
 
-kt::Vec2 worldCentre(const kt::Node* node) {
-    const kt::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
-}
+using StepMechanics::worldCentre;
 
 kt::Node* innerContainerOf(kt::Node* panel) {
     auto* scroll = dynamic_cast<kt::ui::ScrollView*>(panel);
@@ -79,10 +76,6 @@ PopcornDecorationLayer::~PopcornDecorationLayer() = default;
 
 std::string PopcornDecorationLayer::snapshotPath() {
     return kt::FileUtils::getInstance()->getWritablePath() + kSnapshotFile;
-}
-
-kt::Node* PopcornDecorationLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
 }
 
 // --- Building -----------------------------------------------------------------------------

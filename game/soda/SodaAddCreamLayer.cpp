@@ -65,10 +65,6 @@ bool SodaAddCreamLayer::init() {
     return true;
 }
 
-kt::Node* SodaAddCreamLayer::sceneNode(const char* name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-}
-
 Zub::MyBaseAdapter* SodaAddCreamLayer::createAdapter(const std::string& category) {
     return Zub::MyBaseAdapter::create(SodaFoodData::getIconPath(category));
 }
