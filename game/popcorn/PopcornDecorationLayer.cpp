@@ -93,17 +93,7 @@ bool PopcornDecorationLayer::init() {
     _ready = findNodes();
     if (!_ready) return true;
 
-    auto* list = Zub::MyScollView::create(_iconBg->getContentSize().width - 7, 114);
-    if (list) {
-        list->setSpace(20);
-        list->setMarginLeft(30);
-        list->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
-        list->setAnchorPoint({0.5f, 0.5f});
-        list->setPosition(_iconBg->getContentSize().width / 2,
-                          _iconBg->getContentSize().height / 2);
-        _iconBg->addChild(list);
-        itemList = list;
-    }
+    addItemList(_iconBg);
 
     for (const char* name : {"btn_next", "btn_reset", "bg_1"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);

@@ -92,17 +92,7 @@ bool SodaDecorationLayer::init() {
             categoryNames.push_back(box->getName());
     usePromptFromFile();
 
-    if (kt::Node* tray = sceneNode("icon_bg")) {
-        itemList = Zub::MyScollView::create(tray->getContentSize().width - 7, 114);
-        if (itemList) {
-            itemList->setSpace(20);
-            itemList->setMarginLeft(30);
-            itemList->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
-            itemList->setAnchorPoint({0.5f, 0.5f});
-            itemList->setPosition(centreOf(tray));
-            tray->addChild(itemList);
-        }
-    }
+    addItemList(sceneNode("icon_bg"));
     for (const char* name :
          {"btn_next", "btn_reset", "cupDown", "icon_bg", "strawDec", "lid1", "lid0"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);
