@@ -109,7 +109,6 @@ protected:
     // The step's report of the eaten fraction, as its checker gives it.
     void report(float fraction) { screen->getChecker()->onPercent(fraction); }
 
-
     bool withSnapshot = true;
     bool withDrink = false;
     Delegate delegate;
