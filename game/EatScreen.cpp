@@ -2,6 +2,8 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -84,6 +86,19 @@ void setTouches(kt::Node* screen, StudioLayer* layer, bool on) {
         else
             dispatcher->pauseEventListenersForTarget(child, true);
     }
+}
+
+kt::Sprite* firstSprite(const DecorationStore::NodeList& records) {
+    return records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
+}
+
+kt::Sprite* showChosen(const DecorationStore::NodeList& records, kt::Node* shown) {
+    kt::Sprite* chosen = firstSprite(records);
+    auto* sprite = dynamic_cast<kt::Sprite*>(shown);
+    if (!chosen || !sprite || !chosen->getSpriteFrame()) return nullptr;
+    sprite->setSpriteFrame(chosen->getSpriteFrame());
+    sprite->setScale(chosen->getScaleX(), chosen->getScaleY());
+    return chosen;
 }
 
 TouchNodeComponent* drinkTouchOn(kt::Node* node) {

@@ -109,14 +109,8 @@ void PopcornEatLayer::initFood() {
 void PopcornEatLayer::copyBoxPictures() {
     const std::pair<const char*, const char*> pictures[] = {
         {"box", "boxDec"}, {"box_shadow", "box_shadow"}, {"boxDown", "boxDown"}};
-    for (const auto& [key, name] : pictures) {
-        const auto records = PopcornFoodData::getDecoration(key);
-        auto* chosen = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
-        auto* shown = dynamic_cast<kt::Sprite*>(sceneNode(name));
-        if (!chosen || !shown || !chosen->getSpriteFrame()) continue;
-        shown->setSpriteFrame(chosen->getSpriteFrame());
-        shown->setScale(chosen->getScaleX(), chosen->getScaleY());
-    }
+    for (const auto& [key, name] : pictures)
+        EatScreen::showChosen(PopcornFoodData::getDecoration(key), sceneNode(name));
 }
 
 void PopcornEatLayer::addEdibleContent() {
@@ -152,7 +146,7 @@ void PopcornEatLayer::setUpDrink() {
     kt::Node* cup = sceneNode("drink_cup");
     kt::Node* cupFront = sceneNode("drink_cupUp");
     const auto records = PopcornFoodData::getDecoration("drink");
-    auto* drink = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
+    kt::Sprite* drink = EatScreen::firstSprite(records);
     const std::string picture =
         drink && drink->getTexture() ? drink->getTexture()->getPath() : std::string();
     drinkShade =

@@ -99,14 +99,11 @@ void SodaEatLayer::initFood() {
 // The cup and straw the player chose.
 void SodaEatLayer::copyDecorations() {
     for (const char* key : {"cup", "straw"}) {
-        const auto records = SodaFoodData::getDecoration(key);
-        auto* chosen = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
-        auto* shown = dynamic_cast<kt::Sprite*>(sceneNode(std::string(key) + "Dec"));
-        if (!chosen || !shown || !chosen->getSpriteFrame()) continue;
-        shown->setSpriteFrame(chosen->getSpriteFrame());
-        shown->setScale(chosen->getScaleX(), chosen->getScaleY());
-        shown->setPosition(chosen->getPosition());
-        shown->setVisible(true);
+        kt::Node* shown = sceneNode(std::string(key) + "Dec");
+        if (kt::Sprite* chosen = EatScreen::showChosen(SodaFoodData::getDecoration(key), shown)) {
+            shown->setPosition(chosen->getPosition());
+            shown->setVisible(true);
+        }
     }
 }
 
