@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,17 @@ constexpr int kFingerB = 2;
 
 bool inputOn() {
     return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+// The pick stirred with the category's name, so that the next pick changes every category.
+std::uint32_t stir(unsigned picks, const std::string& category) {
+    std::uint32_t h = picks;
+    for (const char c : category) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    return h ^ (h >> 16);
 }
 
 }  // namespace
@@ -96,6 +108,26 @@ bool PopcornDecorationDriver::tapItem(std::size_t index, double settle) {
     harness().tap(centreOf(icon));
     harness().step(settle);
     return harness().waitFor(inputOn, 3) || fail("item " + std::to_string(index) + " never landed");
+}
+
+std::size_t PopcornDecorationDriver::iconsInView() const {
+    Zub::MyScollView* list = itemList();
+    if (!list) return 0;
+    const kt::Rect view = worldRect(list);
+    std::size_t count = 0;
+    for (const auto& icon : list->getItems()) {
+        const kt::Rect at = worldRect(icon.get());
+        if (at.getMinX() < view.getMinX() || at.getMaxX() > view.getMaxX()) break;
+        ++count;
+    }
+    return count;
+}
+
+std::size_t PopcornDecorationDriver::pickedItem(const std::string& category,
+                                                std::size_t usual) const {
+    const std::size_t inView = iconsInView();
+    if (_picks == 0 || inView < 2) return usual;
+    return 1 + stir(_picks, category) % (inView - 1);
 }
 
 kt::Vec2 PopcornDecorationDriver::insideBox(float dx, float dy) const {
@@ -198,16 +230,19 @@ bool PopcornDecorationDriver::play(const Moment& moment) {
     if (!waitUntilReady()) return false;
     mark(moment);
 
-    if (!chooseCategory("box") || !tapItem(4)) return false;
+    const auto tapPicked = [&](const std::string& category, std::size_t usual) {
+        return chooseCategory(category) && tapItem(pickedItem(category, usual));
+    };
+    if (!tapPicked("box", 4)) return false;
     mark(moment, "box");
-    if (!chooseCategory("drink") || !tapItem(2)) return false;
+    if (!tapPicked("drink", 2)) return false;
     mark(moment, "drink");
 
-    if (!chooseCategory("candy") || !tapItem(1)) return false;
+    if (!tapPicked("candy", 1)) return false;
     for (kt::Vec2 offset :
          {kt::Vec2{-70, -10}, kt::Vec2{-20, 20}, kt::Vec2{30, -15}, kt::Vec2{80, 10}})
         tapCandy(insideBox(offset.x, offset.y));
-    if (!chooseCategory("shape") || !tapItem(2)) return false;
+    if (!tapPicked("shape", 2)) return false;
     if (placed("candy").empty()) return fail("no candy landed in the box");
     mark(moment, "candies");
 
@@ -216,7 +251,7 @@ bool PopcornDecorationDriver::play(const Moment& moment) {
     moveSticker(star, {-60, 50});
     turnSticker(star, 30);
     pinchSticker(star, 60, 140);
-    if (!chooseCategory("animal") || !tapItem(5)) return false;
+    if (!tapPicked("animal", 5)) return false;
     if (Zub::MultiSprite* friendly = sticker("animal")) moveSticker(friendly, {70, -40});
     mark(moment, "sticker");
 

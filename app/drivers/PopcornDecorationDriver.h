@@ -21,7 +21,9 @@ class MyScollView;
 // and pinching a sticker, and going on to eat.
 class PopcornDecorationDriver : public ScreenDriver {
 public:
-    using ScreenDriver::ScreenDriver;
+    // `picks` chooses the items play() taps; the default taps the usual ones.
+    explicit PopcornDecorationDriver(kt::Harness& harness, unsigned picks = 0)
+        : ScreenDriver(harness), _picks(picks) {}
 
     static constexpr const char* kScreen = "PopcornDecorationLayer";
     static constexpr const char* kBar = "ScrollView";  // the category tiles
@@ -46,6 +48,11 @@ public:
     Zub::MyScollView* itemList() const;
     // Drags the item strip until icon i shows, taps it and waits until what it sent has landed.
     bool tapItem(std::size_t index, double settle = 1.2);
+    // How many icons, counted from the first, lie wholly inside the strip as it stands.
+    std::size_t iconsInView() const;
+    // The icon play() taps in the category on show: `usual` for the default pick, else one
+    // of the items wholly in view (never the remove icon), chosen by the pick.
+    std::size_t pickedItem(const std::string& category, std::size_t usual) const;
     // A world point of the box's opening, moved by (dx, dy) box points: candies land there.
     kt::Vec2 insideBox(float dx = 0, float dy = 0) const;
     void tapCandy(kt::Vec2 at);
@@ -72,4 +79,7 @@ public:
     // A print, a drink, candies in the box and a sticker moved, turned and pinched, then
     // next; marks "box", "drink", "candies", "sticker" and "decorated".
     bool play(const Moment& moment = {});
+
+private:
+    unsigned _picks;
 };

@@ -18,9 +18,12 @@ bool PopcornRobot::playRound() {
     // The popcorn steps in the order the game plays them: one line a screen.
     if (!playScreen<StripCornDriver>(harness(), takeShot) ||
         !playScreen<MachineDriver>(harness(), takeShot) ||
-        !playScreen<ScoopDriver>(harness(), takeShot) ||
-        !playScreen<PopcornDecorationDriver>(harness(), takeShot) ||
-        !playScreen<PopcornEatDriver>(harness(), takeShot))
+        !playScreen<ScoopDriver>(harness(), takeShot))
+        return false;
+    // Each round of a run decorates the box another way.
+    PopcornDecorationDriver decoration(harness(), roundSeed());
+    if (!decoration.waitForScreen(PopcornDecorationDriver::kScreen, 15) ||
+        !decoration.play(takeShot) || !playScreen<PopcornEatDriver>(harness(), takeShot))
         return false;
     // The round ends back at the food choice.
     return shell.waitForScreen("ChooseLayer", 5);
