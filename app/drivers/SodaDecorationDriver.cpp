@@ -1,8 +1,10 @@
 #include "app/drivers/SodaDecorationDriver.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/math/Rect.h"
 #include "engine/platform/Harness.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Director.h"
@@ -24,6 +26,17 @@ bool touchesOn() {
 kt::Vec2 worldCentre(const kt::Node* node) {
     return node->convertToWorldSpace(
         {node->getContentSize().width / 2, node->getContentSize().height / 2});
+}
+
+// The pick stirred with the category's name, so that the next pick changes every category.
+std::uint32_t stir(unsigned picks, const std::string& category) {
+    std::uint32_t h = picks;
+    for (const char c : category) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    return h ^ (h >> 16);
 }
 
 bool grown(const kt::Node* box) {
@@ -157,6 +170,25 @@ bool SodaDecorationDriver::tapItem(std::size_t index) const {
     return true;
 }
 
+std::size_t SodaDecorationDriver::iconsInView() const {
+    Zub::MyScollView* list = itemList();
+    if (!list) return 0;
+    const kt::Rect view = NodeHelper::getNodeRectInWorld(list);
+    std::size_t count = 0;
+    for (const auto& icon : list->getItems()) {
+        const kt::Rect at = NodeHelper::getNodeRectInWorld(icon.get());
+        if (at.getMinX() < view.getMinX() || at.getMaxX() > view.getMaxX()) break;
+        ++count;
+    }
+    return count;
+}
+
+std::size_t SodaDecorationDriver::pickedItem(const std::string& category, std::size_t usual) const {
+    const std::size_t inView = iconsInView();
+    if (_picks == 0 || inView < 2) return usual;
+    return 1 + stir(_picks, category) % (inView - 1);
+}
+
 void SodaDecorationDriver::tapOverCream(kt::Vec2 fromCentre) const {
     harness().tap(creamCentre() + fromCentre);
     harness().step(0.1);
@@ -215,10 +247,13 @@ bool SodaDecorationDriver::play(const Moment& moment) const {
     if (!waitForFirstStage()) return false;
     mark(moment, "start");
 
-    if (!chooseCategory("cup") || !tapItem(2) || !waitUntilSettled()) return false;
-    if (!chooseCategory("straw") || !tapItem(4) || !waitUntilSettled()) return false;
+    const auto tapPicked = [&](const std::string& category, std::size_t usual) {
+        return chooseCategory(category) && tapItem(pickedItem(category, usual));
+    };
+    if (!tapPicked("cup", 2) || !waitUntilSettled()) return false;
+    if (!tapPicked("straw", 4) || !waitUntilSettled()) return false;
     mark(moment, "straw");
-    if (!chooseCategory("sprinkle") || !tapItem(1)) return false;
+    if (!tapPicked("sprinkle", 1)) return false;
     for (const kt::Vec2 at : {kt::Vec2{-60, 150}, kt::Vec2{0, 170}, kt::Vec2{60, 150}})
         tapOverCream(at);
     harness().step(1.5);
@@ -230,11 +265,11 @@ bool SodaDecorationDriver::play(const Moment& moment) const {
     if (!chooseCategory("candy")) return false;
     // Candies come from the popcorn's pictures; a build without them has only the remove icon.
     if (itemList()->getItems().size() > 1) {
-        tapItem(1);
+        tapItem(pickedItem("candy", 1));
         for (const kt::Vec2 at : {kt::Vec2{-50, 20}, kt::Vec2{40, 40}, kt::Vec2{0, -10}})
             tapOverCream(at);
     }
-    if (!chooseCategory("topping") || !tapItem(1) || !waitUntilSettled()) return false;
+    if (!tapPicked("topping", 1) || !waitUntilSettled()) return false;
     const std::vector<kt::Node*> toppings = decorations("topping");
     kt::Node* topping = toppings.empty() ? nullptr : toppings.back();
     if (!moveTopping(topping, {30, 10}) || !pinchTopping(topping, 60)) return false;

@@ -17,7 +17,9 @@ class MyScollView;
 // candies in, and moving and pinching a topping.
 class SodaDecorationDriver : public ScreenDriver {
 public:
-    using ScreenDriver::ScreenDriver;
+    // `picks` chooses the items play() taps; the default taps the usual ones.
+    explicit SodaDecorationDriver(kt::Harness& harness, unsigned picks = 0)
+        : ScreenDriver(harness), _picks(picks) {}
 
     static constexpr const char* kScreen = "SodaDecorationLayer";
     static constexpr const char* kNext = "btn_next";
@@ -57,6 +59,11 @@ public:
     bool chooseCategory(const std::string& name) const;
     // Taps icon `index` of the strip (0 is the remove icon), swiping to it first.
     bool tapItem(std::size_t index) const;
+    // How many icons, counted from the first, lie wholly inside the strip as it stands.
+    std::size_t iconsInView() const;
+    // The icon play() taps in the category on show: `usual` for the default pick, else one
+    // of the items wholly in view (never the remove icon), chosen by the pick.
+    std::size_t pickedItem(const std::string& category, std::size_t usual) const;
     // A tap over the ice cream, `fromCentre` away from its middle.
     void tapOverCream(kt::Vec2 fromCentre = {}) const;
     kt::Vec2 creamCentre() const;
@@ -72,4 +79,7 @@ public:
     // them), a topping moved and pinched, and next. Marks "start", "straw", "sprinkles",
     // "lid" and "decorated".
     bool play(const Moment& moment = {}) const;
+
+private:
+    unsigned _picks;
 };

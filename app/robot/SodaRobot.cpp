@@ -14,7 +14,7 @@
 
 bool SodaRobot::playRound() {
     const auto takeShot = [&](const std::string& label, const auto&) { shot(label); };
-    // Each round of a run picks another flavour.
+    // Each round of a run picks another flavour, cream and decorations.
     const unsigned seed = roundSeed();
     ShellDriver shell(harness());
     if (!reachChoice(takeShot) || !shell.chooseSoda()) return false;
@@ -27,8 +27,9 @@ bool SodaRobot::playRound() {
     SodaAddCreamDriver cream(harness(), seed / SodaChooseDriver::kMachines);
     if (!cream.waitForScreen(SodaAddCreamDriver::kScreen, 15) || !cream.play(takeShot))
         return false;
-    if (!playScreen<SodaDecorationDriver>(harness(), takeShot) ||
-        !playScreen<SodaEatDriver>(harness(), takeShot))
+    SodaDecorationDriver decoration(harness(), seed);
+    if (!decoration.waitForScreen(SodaDecorationDriver::kScreen, 15) ||
+        !decoration.play(takeShot) || !playScreen<SodaEatDriver>(harness(), takeShot))
         return false;
     // The round ends back at the food choice.
     if (!shell.waitForScreen("ChooseLayer", 5)) return false;
