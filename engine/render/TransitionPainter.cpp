@@ -1,6 +1,9 @@
 #include "engine/render/TransitionPainter.h"
 
 #include <pixman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +70,9 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
 
     const AffineTransform mirror = mirrorAcross(inwardDirection(), 0);
     const PixelRect bounds = compositor::transformedBounds({0, 0, w, h}, mirror);
+    // The page is not drawn again during the turn: what the cache kept for its frames (and
+    // for the screens before) would only sit beside the turn's own pictures.
+    compositor::purgeTransformCache();
     kept.back = Image(bounds.width, bounds.height);
     if (kept.back.empty()) return;
     kept.backX = bounds.x;
@@ -296,7 +302,14 @@ void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
 }
 
 void TransitionPainter::forget() {
-    keptPictures() = {};
+    PageTurnPictures& kept = keptPictures();
+    if (!kept.transition) return;
+    kept = {};
+#ifdef __GLIBC__
+    // A page turn's pictures are the largest allocations of a frame; hand their pages back
+    // rather than let the heap keep them for good.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace kt
