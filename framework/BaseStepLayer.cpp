@@ -246,6 +246,11 @@ void BaseStepLayer::startNudgeWatch() {
         // Never claims a finger, so whatever the child touches still gets it.
         listener->onTouchBegan = [this](kt::Touch*, kt::Event*) {
             _idleTime = 0;
+            // The child has found the way: the nudge under way settles at once.
+            if (_nudging && promptHand) {
+                promptHand->stopActionByTag(kNudgeActionTag);
+                endNudge();
+            }
             return false;
         };
         // Ahead of every scene-graph listener, so a swallowing one cannot hide the touch.
@@ -283,7 +288,9 @@ bool BaseStepLayer::canNudge() const {
 
 void BaseStepLayer::tickNudge(float dt) {
     if (_nudging && promptHand && !promptHand->getActionByTag(kNudgeActionTag)) endNudge();
-    if (!canNudge()) {
+    // A finger still down (a long hold or drag) is no idle child.
+    if (!canNudge() ||
+        kt::Director::getInstance()->getEventDispatcher()->getActiveTouchCount() > 0) {
         _idleTime = 0;
         return;
     }
@@ -313,13 +320,8 @@ void BaseStepLayer::nudge() {
         kt::ScaleTo::create(0.25f, _nudgeScaleX * 1.45f, _nudgeScaleY * 1.45f));
     auto* settle =
         kt::EaseBounceOut::create(kt::ScaleTo::create(0.55f, _nudgeScaleX, _nudgeScaleY));
-    auto* done = kt::CallFuncN::create([this, wasVisible, opacity, where](kt::Node* hand) {
-        if (hand->getPosition() == where) {
-            hand->setVisible(wasVisible);
-            hand->setOpacity(opacity);
-        }
-        endNudge();
-    });
+    _nudgeLook = {wasVisible, opacity, where};
+    auto* done = kt::CallFuncN::create([this](kt::Node*) { endNudge(); });
     auto* action = kt::Sequence::create({grow, settle, done});
     action->setTag(kNudgeActionTag);
     promptHand->runAction(action);
@@ -328,5 +330,10 @@ void BaseStepLayer::nudge() {
 void BaseStepLayer::endNudge() {
     if (!_nudging) return;
     _nudging = false;
-    if (promptHand) promptHand->setScale(_nudgeScaleX, _nudgeScaleY);
+    if (!promptHand) return;
+    promptHand->setScale(_nudgeScaleX, _nudgeScaleY);
+    if (promptHand->getPosition() == _nudgeLook.where) {
+        promptHand->setVisible(_nudgeLook.visible);
+        promptHand->setOpacity(_nudgeLook.opacity);
+    }
 }

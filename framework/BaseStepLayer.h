@@ -99,4 +99,11 @@ private:
     // The hand's scale before a nudge grew it; restored when the nudge ends or is cut short.
     bool _nudging = false;
     float _nudgeScaleX = 1, _nudgeScaleY = 1;
+    // How the hand looked before the nudge brought it out; put back unless its loop has
+    // moved it on meanwhile.
+    struct NudgeLook {
+        bool visible = false;
+        std::uint8_t opacity = 255;
+        kt::Vec2 where;
+    } _nudgeLook;
 };

@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace fuzz {
@@ -53,8 +52,10 @@ std::string writeScratchFile(const std::string& name, const std::string& content
 
 void endInput() {
     kt::AutoreleasePool::current().drain();
-    kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    kt::TextureCache::getInstance()->removeUnusedTextures();
+    // The caches keep only files of the built tree (a missing name is not kept), so they stay
+    // small; emptying them would reload every picture for every input.
+    if (kt::SpriteFrameCache::getInstance()->getSpriteFrameCount() > 5000)
+        kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 }  // namespace fuzz

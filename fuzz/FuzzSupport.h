@@ -13,7 +13,7 @@ void setUpEngine();
 // Writes the bytes to a file of the scratch folder and returns its full path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, std::size_t size);
 std::string writeScratchFile(const std::string& name, const std::string& content);
-// Ends one input: drops what the reader autoreleased and what the caches kept of it.
+// Ends one input: drops what the reader autoreleased.
 void endInput();
 
 }  // namespace fuzz

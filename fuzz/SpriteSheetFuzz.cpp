@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kt::SpriteFrameCache* cache = kt::SpriteFrameCache::getInstance();
     if (cache->addSpriteFramesWithFile(path, texture.get()))
         for (const char* name : {"1.png", "frame", ""}) (void)cache->getSpriteFrameByName(name);
+    // The same path comes back with the next input: it must be read again.
+    cache->removeSpriteFrames();
     fuzz::endInput();
     return 0;
 }

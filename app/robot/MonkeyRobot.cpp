@@ -27,12 +27,15 @@ std::string format(const char* pattern, double value) {
     return buffer;
 }
 
-// Follows how long input has been off, seen between events.
+// Follows how long input has been off, seen between events, on the game's clock: time in the
+// background, where the game stands still, does not count.
+double gameTime() { return kt::Director::getInstance()->getTotalTime(); }
+
 class InputWatch {
 public:
-    void look(kt::Harness& harness) {
+    void look() {
         const bool on = kt::Director::getInstance()->getEventDispatcher()->isEnabled();
-        const double now = harness.getTime();
+        const double now = gameTime();
         if (on) {
             _offSince = -1;
         } else {
@@ -42,9 +45,7 @@ public:
     }
     void forget() { _offSince = -1; }
     double longest() const { return _longest; }
-    double current(kt::Harness& harness) const {
-        return _offSince < 0 ? 0 : harness.getTime() - _offSince;
-    }
+    double current() const { return _offSince < 0 ? 0 : gameTime() - _offSince; }
 
 private:
     double _offSince = -1;
@@ -99,7 +100,7 @@ bool MonkeyRobot::play(kt::Harness& harness, const std::string&) {
             ++fired;
             if (!harness.isRunning()) break;
             if (!harness.getRunningScene()) fault("no scene on show after " + what);
-            input.look(harness);
+            input.look();
             if (fired % kProgressEvery == 0)
                 kt::log("robot: monkey " + std::to_string(fired) + " events, " +
                         format("%.0f MB", residentMegabytes()));
@@ -115,12 +116,12 @@ bool MonkeyRobot::play(kt::Harness& harness, const std::string&) {
         harness.step(3);
         if (director->getTotalTime() < gameTime + 2.9)
             fault("the game clock stands still on " + ScreenDriver(harness).currentScreen());
-        const double offBefore = input.current(harness);
+        const double offBefore = input.current();
         if (!harness.waitFor([&] { return director->getEventDispatcher()->isEnabled(); },
                              std::max(0.0, kLongestInputOff - offBefore)))
             fault("input stayed off for more than 10 s on " +
                   ScreenDriver(harness).currentScreen());
-        input.look(harness);
+        input.look();
     }
     kt::log("robot: monkey events=" + std::to_string(fired) +
             " screens=" + std::to_string(visited.size()) + " faults=" + std::to_string(faults) +

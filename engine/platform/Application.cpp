@@ -26,6 +26,7 @@
 #include "engine/platform/ApplicationDelegate.h"
 #include "engine/platform/EventPlayer.h"
 #include "engine/platform/RobotPlayer.h"
+#include "engine/render/Compositor.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -264,7 +265,12 @@ void Application::runFrame() {
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
-    if (!_background && (_window || _options.frameTimes)) drawFrame();
+    if (!_background && (_window || _options.frameTimes))
+        drawFrame();
+    else
+        // Nothing drawn, but render textures drew this frame: their kept pictures age as they
+        // would in a window, or a long headless run keeps every one of them.
+        compositor::endFrame();
 }
 
 void Application::drawFrame() {

@@ -26,6 +26,9 @@ LQComponent::LQComponent()
       _scheduler(kt::Director::getInstance()->getScheduler()) {}
 
 LQComponent::~LQComponent() {
+    // Resumed first: a paused state left behind would pause whatever is made next at this
+    // address (a screen's button, the eaten-fraction check) for ever.
+    _scheduler->resumeTarget(this);
     _scheduler->unscheduleAllForTarget(this);
     // Its callbacks point at us: never leave it registered (scene-graph listeners would go
     // with the life node, but that node may be held elsewhere).

@@ -25,6 +25,9 @@ bool CheckEatPercent::isChecking() const {
 
 void CheckEatPercent::startChecking() {
     if (!scheduler || isChecking()) return;
+    // The scheduler keeps the paused state of targets that went away; a checker that lives
+    // where a paused one did must not inherit it.
+    scheduler->resumeTarget(this);
     scheduler->schedule([this](float dt) { checkSchedle(dt); }, this, checkPercent,
                         kt::REPEAT_FOREVER, 0, false, kCheckKey);
 }

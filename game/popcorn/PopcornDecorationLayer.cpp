@@ -8,7 +8,6 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/render/BlendFunc.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -536,10 +535,10 @@ void PopcornDecorationLayer::stopPrompt() {
 }
 
 void PopcornDecorationLayer::addParicle(const kt::Vec2& worldPoint) {
+    // The sparkle keeps its file's own blend: drawn (1 - alpha, 1 - alpha) its stars would
+    // dim what they fall on instead of shining.
     if (kt::ParticleSystem* sparkle = kt::ParticleSystem::create(kSparkleFile)) {
         sparkle->setPosition(convertToNodeSpace(worldPoint));
-        sparkle->setBlendFunc(
-            {kt::BlendFactor::ONE_MINUS_SRC_ALPHA, kt::BlendFactor::ONE_MINUS_SRC_ALPHA});
         sparkle->setAutoRemoveOnFinish(true);
         addChild(sparkle, 30);
     }

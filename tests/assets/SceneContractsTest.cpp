@@ -280,6 +280,14 @@ const std::vector<SceneContract> kContracts = {
 // Pictures and sounds the code opens by name, outside any scene.
 const std::vector<std::string> kCodeAssets = {
     "hand.png",
+    // Eating and the photo.
+    "PNG/eat.png",
+    "biting.plist",
+    "sound/eat 2.mp3",
+    "sound/camera.mp3",
+    "sound/ingredients_fly_in.mp3",
+    "ui/ui_photo/photo_mask.png",
+    "PNG/soda_make2/lidmask.png",
     "ui/mute/speaker_on.png",
     "ui/mute/speaker_off.png",
     "sound/general/pick_up.mp3",

@@ -256,6 +256,23 @@ TEST_F(LQComponentTest, ActivityFollowsTheOwnerSceneTransitions) {
     EXPECT_EQ(ticking->ticks, ticksAtExit);
 }
 
+// A component paused as its scene leaves and then destroyed must leave no paused state behind:
+// the next object made at its address would have its timed callbacks paused for ever.
+TEST_F(LQComponentTest, ADestroyedPausedComponentLeavesNothingPausedAtItsAddress) {
+    kt::Node* node = addNode({0, 0}, {1, 1});
+    const void* address = nullptr;
+    {
+        TickingComponent* ticking = TickingComponent::create();
+        node->addComponent(ticking);
+        address = ticking;
+        director->replaceScene(kt::TransitionFade::create(0.5f, kt::Scene::create()));
+        director->step(kDt);
+        ASSERT_TRUE(director->getScheduler()->isTargetPaused(address)) << "not paused as it left";
+    }
+    run(0.7f);  // the old scene, its node and the component are gone
+    EXPECT_FALSE(director->getScheduler()->isTargetPaused(address));
+}
+
 TEST_F(LQComponentTest, ComponentNameIsItsClassName) {
     EXPECT_EQ(LQComponent::create()->getName(), "LQComponent");
     EXPECT_EQ(TickingComponent::create()->getName(), "TickingComponent");

@@ -206,3 +206,23 @@ TEST_F(EatSpriteTest, EatingItselfTakesSixBitesOverTwoAndAHalfSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scheduler remembers paused targets that have gone away; a checker made at such an
+// address must still check (seen in optimised builds, where freed memory is soon reused).
+TEST_F(EatSpriteTest, ACheckerChecksWhereAPausedTargetOnceWas) {
+    auto* checker = new CheckEatPercent();
+    checker->init();
+    checker->autorelease();
+    director->getScheduler()->pauseTarget(checker);
+    checker->setCheckPercent(1.0f);
+    checker->setRenderSize({640, 960});
+    checker->addCheckNode(eat);
+    checker->onPercent = [this](float fraction) { reports.push_back(fraction); };
+    scene->addComponent(checker);
+    run(2.05f);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+}  // namespace

@@ -141,3 +141,18 @@ TEST_F(SodaEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAnUnmaskedPhot
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SodaEatTest, BackBuildsANewDecorationScreen) {
+    ASSERT_TRUE(driver().waitForCup());
+    SodaFoodData::addDecoration("straw", node("strawDec"));
+    ASSERT_TRUE(driver().tapNode("btn_pre"));
+    ASSERT_TRUE(driver().waitForScreen("SodaDecorationLayer", 3));
+    EXPECT_EQ(kt::Director::getInstance()->getSceneCount(), 1u);
+    // A fresh one: the cup is decorated from the start again.
+    EXPECT_TRUE(SodaFoodData::getDecoration("straw").empty());
+    EXPECT_EQ(SodaFoodData::getDecoration("cup").size(), 1u);
+}
+
+}  // namespace

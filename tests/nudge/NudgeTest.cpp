@@ -113,6 +113,19 @@ TEST_F(NudgeTest, ATouchOnAButtonThatSwallowsItStillCountsAndStillReachesTheButt
     EXPECT_EQ(nudges(), 1);
 }
 
+TEST_F(NudgeTest, AFingerHeldDownIsNoIdleChildAndATouchSettlesANudgeAtOnce) {
+    kt::Node* hand = screen->getPromptHand();
+    harness().touchDown(0, {600, 900});
+    stepTo(20);
+    EXPECT_EQ(nudges(), 0);
+    harness().touchUp(0, {600, 900});
+    stepTo(28.1);
+    ASSERT_EQ(nudges(), 1);
+    ASSERT_GT(hand->getScale(), 1.2f);
+    harness().tap({600, 900});
+    EXPECT_FLOAT_EQ(hand->getScale(), 1.0f);
+}
+
 TEST_F(NudgeTest, StoppingThePromptMidNudgePutsTheHandBack) {
     kt::Node* hand = screen->getPromptHand();
     stepTo(8.1);

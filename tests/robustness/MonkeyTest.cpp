@@ -69,8 +69,9 @@ TEST_P(MonkeyTest, RandomPlayKeepsTheGameRunning) {
         if (dispatcher->isEnabled()) {
             inputOffSince = -1;
         } else {
-            if (inputOffSince < 0) inputOffSince = h.getTime();
-            ASSERT_LE(h.getTime() - inputOffSince, MonkeyRobot::kLongestInputOff)
+            // On the game's clock: time in the background does not count.
+            if (inputOffSince < 0) inputOffSince = director->getTotalTime();
+            ASSERT_LE(director->getTotalTime() - inputOffSince, MonkeyRobot::kLongestInputOff)
                 << "input off since t=" << inputOffSince << " after:\n"
                 << monkey.recentEvents();
         }
