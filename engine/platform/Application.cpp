@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 #include <cxxabi.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -136,11 +133,6 @@ void Application::setEventScript(EventScript script, std::string fileName) {
 
 bool Application::launch() {
     if (_launched) return !_launchFailed;
-#ifdef __GLIBC__
-    // Pictures come and go in megabytes; on the heap their freed pages would stay with the
-    // process for good, so anything of a quarter megabyte or more is mapped on its own.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     Director* director = Director::getInstance();
     director->reset();
     installObservers();
