@@ -158,6 +158,9 @@ bool snapFine(AffineTransform& m, const PixelRect& region) {
     return snapSimilarity(m, region, angleStep, logScaleStep);
 }
 
+// The largest picture copied on its first sighting while it turns (about 640 x 640).
+constexpr std::size_t kTurningCopyPixels = 640 * 640;
+
 int32_t fixed16(float v) {
     return static_cast<int32_t>(std::lround(double(v) * 65536.0));
 }
@@ -314,7 +317,14 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
                                        packed(tint)};
         };
         const bool quantized = reuse == TransformReuse::Quantized;
-        const bool turning = !quantized && cache.noteTurning(keyOf(m));
+        // Making a copy of a large picture costs more than drawing what shows of it, and a
+        // slow turn (a sunburst) reaches a new step almost every frame: only pictures of
+        // moderate size that show whole are copied at once when they turn.
+        const std::size_t pixels = std::size_t(exactBounds.width) * exactBounds.height;
+        const PixelRect shows = limit(exactBounds, surface);
+        const bool worthCopying = pixels <= kTurningCopyPixels &&
+                                  std::size_t(shows.width) * shows.height * 10 >= pixels * 9;
+        const bool turning = !quantized && cache.noteTurning(keyOf(m)) && worthCopying;
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
