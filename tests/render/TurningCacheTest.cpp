@@ -39,7 +39,7 @@ AffineTransform turned(float degrees, float x = 50.3f, float y = 48.6f) {
 }
 
 Image draw(const Image& picture, const AffineTransform& m, TransformReuse reuse) {
-    Image target(100, 100);
+    Image target(200, 200);  // the picture shows whole
     Surface surface = Surface::of(target);
     compositor::drawPicture(surface, {&picture, {0, 0, picture.width(), picture.height()}, 55}, m,
                             {}, reuse);
@@ -93,6 +93,16 @@ TEST(TurningCache, APictureThatTurnedLastFrameIsKeptOnItsFirstSighting) {
         EXPECT_LE(distanceBeyondOnePixel(shown, draw(picture, m, TransformReuse::None)),
                   kSnapSlack);
     }
+}
+
+TEST(TurningCache, APictureHalfOffTheFrameIsDrawnNotCopied) {
+    // Copying all of it would cost more than drawing the part that shows.
+    const Image picture = blob();
+    compositor::purgeTransformCache();
+    draw(picture, turned(5, 180, 100), TransformReuse::Stable);
+    compositor::endFrame();
+    draw(picture, turned(6.2f, 180, 100), TransformReuse::Stable);
+    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
 }
 
 }  // namespace
