@@ -158,9 +158,6 @@ bool snapFine(AffineTransform& m, const PixelRect& region) {
     return snapSimilarity(m, region, angleStep, logScaleStep);
 }
 
-// The largest picture copied on its first sighting while it turns (about 640 x 640).
-constexpr std::size_t kTurningCopyPixels = 640 * 640;
-
 int32_t fixed16(float v) {
     return static_cast<int32_t>(std::lround(double(v) * 65536.0));
 }
@@ -317,48 +314,25 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
                                        packed(tint)};
         };
         const bool quantized = reuse == TransformReuse::Quantized;
-        // Making a copy of a large picture costs more than drawing what shows of it, and a
-        // slow turn (a sunburst) reaches a new step almost every frame: only pictures of
-        // moderate size that show whole are copied at once when they turn.
-        const std::size_t pixels = std::size_t(exactBounds.width) * exactBounds.height;
-        const PixelRect shows = limit(exactBounds, surface);
-        const bool worthCopying = pixels <= kTurningCopyPixels &&
-                                  std::size_t(shows.width) * shows.height * 10 >= pixels * 9;
-        const bool turning = !quantized && cache.noteTurning(keyOf(m)) && worthCopying;
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
             created);
-        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-        if (quantized) {
+        // Stable pictures are kept from their second draw on, so a picture that changes every
+        // frame costs nothing extra.
+        if (entry.picture.empty() && (!created || quantized))
             bake(entry, source.image, picture, m, tint);
-            if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-        } else {
-            // A node turning every frame never shows its exact transform twice, but it and
-            // its siblings showing the same picture keep coming back to the same snapped one.
-            // A snapped copy already kept is used before an exact one is made, so drawing a
-            // frame twice draws it alike.
-            AffineTransform snapped = m;
-            const bool snaps = !isAxisAligned(m) && snapFine(snapped, picture.region);
-            bool sharedCreated = false;
-            TransformCache::Entry* shared =
-                snaps ? &cache.find(keyOf(snapped), TransformCache::Kind::Shared, sharedCreated)
-                      : nullptr;
-            if (shared && !shared->picture.empty())
-                return placeKept(source, surface, picture, *shared, snapped);
-            // Stable pictures are kept from their second draw on, so a picture that changes
-            // every frame costs nothing extra.
-            if (!created) {
-                bake(entry, source.image, picture, m, tint);
-                if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-            }
-            // A snapped copy is made on its second sighting, or at once for a picture that
-            // turned since the last frame.
-            if (shared && (!sharedCreated || turning)) {
-                bake(*shared, source.image, picture, snapped, tint);
-                if (!shared->picture.empty())
-                    return placeKept(source, surface, picture, *shared, snapped);
-            }
+        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
+        // A node turning every frame never shows its exact transform twice, but it and its
+        // siblings showing the same picture keep coming back to the same snapped one.
+        AffineTransform snapped = m;
+        if (!quantized && !isAxisAligned(m) && snapFine(snapped, picture.region)) {
+            TransformCache::Entry& shared =
+                cache.find(keyOf(snapped), TransformCache::Kind::Shared, created);
+            if (shared.picture.empty() && !created)
+                bake(shared, source.image, picture, snapped, tint);
+            if (!shared.picture.empty())
+                return placeKept(source, surface, picture, shared, snapped);
         }
     }
 
