@@ -81,6 +81,10 @@ BaseStepLayer::~BaseStepLayer() {
     }
 }
 
+kt::Node* BaseStepLayer::sceneNode(const std::string& name) const {
+    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
+}
+
 StudioLayer* BaseStepLayer::addStudioLayer(const std::string& file) {
     studioLayer = StudioLayer::create(file);
     if (studioLayer) addChild(studioLayer);

@@ -69,6 +69,9 @@ public:
 protected:
     // Adds the scene-file layer of this screen (call right after the base init()).
     StudioLayer* addStudioLayer(const std::string& file);
+    // The node of that name in this screen's scene file; null before addStudioLayer() or
+    // when the file has none.
+    kt::Node* sceneNode(const std::string& name) const;
     // Makes the file's "finger" node the prompt hand, if the file has one.
     void usePromptFromFile();
     // The class name the trace reports for this screen.

@@ -24,6 +24,15 @@ kt::Vec2 inParentOf(const kt::Node* node, const kt::Vec2& world) {
     return parent ? parent->convertToNodeSpace(world) : world;
 }
 
+kt::Vec2 centreOf(const kt::Node* node) {
+    const kt::Size size = node->getContentSize();
+    return {size.width / 2, size.height / 2};
+}
+
+kt::Vec2 worldCentre(const kt::Node* node) {
+    return node->convertToWorldSpace(centreOf(node));
+}
+
 void setUpMakingWorld(kt::Node* inScene) {
     if (auto* world = kt::PhysicsWorld::getWorld(inScene)) {
         world->setGravity({0, -250});

@@ -23,6 +23,10 @@ namespace StepMechanics {
 kt::Vec2 worldPosition(const kt::Node* node);
 // A world point in the space of the node's parent, where the node's position lives.
 kt::Vec2 inParentOf(const kt::Node* node, const kt::Vec2& world);
+// The centre of the node's content, in the node's own space (where its children live).
+kt::Vec2 centreOf(const kt::Node* node);
+// The centre of the node's content in world space.
+kt::Vec2 worldCentre(const kt::Node* node);
 
 // The physics world of the step's scene as the making steps want it: a soft gravity, no
 // debug drawing. Nothing when the scene has no world.

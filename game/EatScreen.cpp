@@ -2,13 +2,17 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
+#include "framework/BaseStepLayer.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
+#include "framework/components/TouchNodeComponent.h"
 #include "framework/widgets/AblumLayer.h"
 #include "game/ChooseLayer.h"
 
@@ -19,6 +23,7 @@ namespace {
 constexpr float kButtonTime = 1.1f;
 constexpr int kPhotoZOrder = 30;
 const char* const kPopUpSound = "sound/general/pop_up_open.mp3";
+const char* const kTouchName = "TouchNodeComponent";
 
 void bringIn(kt::Node* node, kt::Vec2 to, ActionHelper::ShowDirection from) {
     if (!node) return;
@@ -81,6 +86,36 @@ void setTouches(kt::Node* screen, StudioLayer* layer, bool on) {
         else
             dispatcher->pauseEventListenersForTarget(child, true);
     }
+}
+
+kt::Sprite* firstSprite(const DecorationStore::NodeList& records) {
+    return records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
+}
+
+kt::Sprite* showChosen(const DecorationStore::NodeList& records, kt::Node* shown) {
+    kt::Sprite* chosen = firstSprite(records);
+    auto* sprite = dynamic_cast<kt::Sprite*>(shown);
+    if (!chosen || !sprite || !chosen->getSpriteFrame()) return nullptr;
+    sprite->setSpriteFrame(chosen->getSpriteFrame());
+    sprite->setScale(chosen->getScaleX(), chosen->getScaleY());
+    return chosen;
+}
+
+TouchNodeComponent* drinkTouchOn(kt::Node* node) {
+    return node ? dynamic_cast<TouchNodeComponent*>(node->getComponent(kTouchName)) : nullptr;
+}
+
+void endDrinkTouch(TouchNodeComponent* touch) {
+    if (!touch) return;
+    touch->stopSound();
+    touch->setEnabled(false);
+}
+
+void startAgain(BaseStepLayer* screen) {
+    kt::Scene* scene = kt::Scene::create();
+    if (!screen || !scene) return;
+    scene->addChild(screen);
+    kt::Director::getInstance()->replaceScene(scene);
 }
 
 void goToFoodChoice() {

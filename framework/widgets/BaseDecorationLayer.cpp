@@ -10,7 +10,30 @@
 #include "framework/StudioLayer.h"
 #include "framework/widgets/EventSprite.h"
 
+namespace {
+
+constexpr float kListEdge = 7;
+constexpr float kListHeight = 114;
+constexpr float kListSpace = 20;
+constexpr float kListMargin = 30;
+
+}  // namespace
+
 BaseDecorationLayer::~BaseDecorationLayer() = default;
+
+void BaseDecorationLayer::addItemList(kt::Node* tray) {
+    if (!tray) return;
+    const kt::Size size = tray->getContentSize();
+    auto* list = Zub::MyScollView::create(size.width - kListEdge, kListHeight);
+    if (!list) return;
+    list->setSpace(kListSpace);
+    list->setMarginLeft(kListMargin);
+    list->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
+    list->setAnchorPoint({0.5f, 0.5f});
+    list->setPosition(size.width / 2, size.height / 2);
+    tray->addChild(list);
+    itemList = list;
+}
 
 // --- Entering --------------------------------------------------------------------------------
 

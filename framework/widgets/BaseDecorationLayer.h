@@ -49,6 +49,10 @@ public:
     kt::Node* getSelectionMark() const { return selectionMark.get(); }
 
 protected:
+    // Makes the strip (itemList) in the scene's tray, centred in it: sideways, the tray's width
+    // but for a small edge. No strip when it cannot be made.
+    void addItemList(kt::Node* tray);
+
     std::string showIconAction = "showIcon";
     std::string hideIconAction = "hideIcon";
     std::string resetButtonName = "btn_reset";

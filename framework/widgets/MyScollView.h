@@ -15,6 +15,7 @@ namespace Zub {
 class MyScollView : public kt::ui::ScrollView {
 public:
     static MyScollView* create(float width, float height);
+    using kt::ui::ScrollView::init;
     bool init(float width, float height);
     ~MyScollView() override;
 

@@ -44,10 +44,6 @@ void setOwnOpacity(kt::Node* node, uint8_t opacity) {
 
 }  // namespace
 
-kt::Node* BaseMakeLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-}
-
 void BaseMakeLayer::setMixAction(kt::ActionInterval* action) {
     _mixAction = action;
 }

@@ -61,7 +61,6 @@ public:
     static constexpr int kStirTicksPerFrame = 5;
 
 protected:
-    kt::Node* sceneNode(const std::string& name) const;
     // Brings the node to its editor pose of that name in `duration`, when it has one.
     void runToPose(kt::Node* node, float duration, const std::string& pose);
 

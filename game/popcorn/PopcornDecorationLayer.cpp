@@ -59,10 +59,7 @@ const kt::Vec2 kHeapOrigin{-250.0f, 47.67f};
 const kt::Size kHeapSize{1000.0f, 606.0f};
 constexpr float kBarSlide = 400;
 
-kt::Vec2 worldCentre(const kt::Node* node) {
-    const kt::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
-}
+using StepMechanics::worldCentre;
 
 kt::Node* innerContainerOf(kt::Node* panel) {
     auto* scroll = dynamic_cast<kt::ui::ScrollView*>(panel);
@@ -81,10 +78,6 @@ std::string PopcornDecorationLayer::snapshotPath() {
     return kt::FileUtils::getInstance()->getWritablePath() + kSnapshotFile;
 }
 
-kt::Node* PopcornDecorationLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-}
-
 // --- Building -----------------------------------------------------------------------------
 
 bool PopcornDecorationLayer::init() {
@@ -100,17 +93,7 @@ bool PopcornDecorationLayer::init() {
     _ready = findNodes();
     if (!_ready) return true;
 
-    auto* list = Zub::MyScollView::create(_iconBg->getContentSize().width - 7, 114);
-    if (list) {
-        list->setSpace(20);
-        list->setMarginLeft(30);
-        list->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
-        list->setAnchorPoint({0.5f, 0.5f});
-        list->setPosition(_iconBg->getContentSize().width / 2,
-                          _iconBg->getContentSize().height / 2);
-        _iconBg->addChild(list);
-        itemList = list;
-    }
+    addItemList(_iconBg);
 
     for (const char* name : {"btn_next", "btn_reset", "bg_1"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);

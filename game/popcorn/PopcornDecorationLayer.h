@@ -92,8 +92,6 @@ private:
     bool writeSnapshot();
     void pushEatStep();
 
-    kt::Node* sceneNode(const std::string& name) const;
-
     bool firstEntry = true;
     kt::Node* eatContainer = nullptr;
     CheckBoxListView categoryBar;

@@ -12,6 +12,7 @@
 #include "engine/ui/Widget.h"
 #include "framework/ActionHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/TouchNodeComponent.h"
 #include "framework/widgets/CheckEatPercent.h"
@@ -24,13 +25,9 @@ namespace {
 
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kCameraSound = "sound/camera.mp3";
-const char* const kCupTouchName = "TouchNodeComponent";
 constexpr float kFlightTime = 1.25f;
 
-kt::Vec2 centreOf(const kt::Node* node) {
-    const kt::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
+using StepMechanics::centreOf;
 
 }  // namespace
 
@@ -40,13 +37,8 @@ PopcornEatLayer* PopcornEatLayer::create() {
 
 PopcornEatLayer::~PopcornEatLayer() = default;
 
-kt::Node* PopcornEatLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-}
-
 TouchNodeComponent* PopcornEatLayer::getCupTouch() const {
-    kt::Node* cup = sceneNode("drink_cup");
-    return cup ? dynamic_cast<TouchNodeComponent*>(cup->getComponent(kCupTouchName)) : nullptr;
+    return EatScreen::drinkTouchOn(sceneNode("drink_cup"));
 }
 
 // --- Building -----------------------------------------------------------------------------
@@ -117,14 +109,8 @@ void PopcornEatLayer::initFood() {
 void PopcornEatLayer::copyBoxPictures() {
     const std::pair<const char*, const char*> pictures[] = {
         {"box", "boxDec"}, {"box_shadow", "box_shadow"}, {"boxDown", "boxDown"}};
-    for (const auto& [key, name] : pictures) {
-        const auto records = PopcornFoodData::getDecoration(key);
-        auto* chosen = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
-        auto* shown = dynamic_cast<kt::Sprite*>(sceneNode(name));
-        if (!chosen || !shown || !chosen->getSpriteFrame()) continue;
-        shown->setSpriteFrame(chosen->getSpriteFrame());
-        shown->setScale(chosen->getScaleX(), chosen->getScaleY());
-    }
+    for (const auto& [key, name] : pictures)
+        EatScreen::showChosen(PopcornFoodData::getDecoration(key), sceneNode(name));
 }
 
 void PopcornEatLayer::addEdibleContent() {
@@ -160,7 +146,7 @@ void PopcornEatLayer::setUpDrink() {
     kt::Node* cup = sceneNode("drink_cup");
     kt::Node* cupFront = sceneNode("drink_cupUp");
     const auto records = PopcornFoodData::getDecoration("drink");
-    auto* drink = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
+    kt::Sprite* drink = EatScreen::firstSprite(records);
     const std::string picture =
         drink && drink->getTexture() ? drink->getTexture()->getPath() : std::string();
     drinkShade =
@@ -223,10 +209,7 @@ void PopcornEatLayer::onPopcornEaten(float fraction) {
 
 void PopcornEatLayer::onDrinkEmpty() {
     if (drinkShade && drinkShade->getSrcSprite()) drinkShade->getSrcSprite()->setVisible(false);
-    if (TouchNodeComponent* touch = getCupTouch()) {
-        touch->stopSound();
-        touch->setEnabled(false);
-    }
+    EatScreen::endDrinkTouch(getCupTouch());
     drinkDone = true;
     if (popcornEaten) checkEnd();
 }
@@ -254,11 +237,7 @@ void PopcornEatLayer::touchEnd(kt::ui::Widget* widget) {
         saveAbumle();
         SoundPlayer::getInstance()->playEffect(kCameraSound);
     } else if (name == "eat_again") {
-        PopcornEatLayer* again = PopcornEatLayer::create();
-        kt::Scene* scene = kt::Scene::create();
-        if (!again || !scene) return;
-        scene->addChild(again);
-        director->replaceScene(scene);
+        EatScreen::startAgain(PopcornEatLayer::create());
     } else if (name == "btn_next") {
         EatScreen::goToFoodChoice();
     }

@@ -56,7 +56,6 @@ public:
     kt::Vec2 getBoxTarget() const { return boxTarget; }
 
 private:
-    kt::Node* sceneNode(const std::string& name) const;
     void copyBoxPictures();
     void addEdibleContent();
     void setUpDrink();

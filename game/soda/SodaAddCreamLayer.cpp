@@ -46,27 +46,12 @@ bool SodaAddCreamLayer::init() {
     usePromptFromFile();
     selectionMark = kt::Sprite::create(kMark);
 
-    if (kt::Node* shelf = sceneNode("icon_bg")) {
-        const kt::Size size = shelf->getContentSize();
-        if (auto* list = Zub::MyScollView::create(size.width - 7, 114)) {
-            list->setSpace(20);
-            list->setMarginLeft(30);
-            list->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
-            list->setAnchorPoint({0.5f, 0.5f});
-            list->setPosition(size.width / 2, size.height / 2);
-            shelf->addChild(list);
-            itemList = list;
-        }
-    }
+    addItemList(sceneNode("icon_bg"));
     for (const char* name : {"btn_next", "cupdec", "tool"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);
     if (kt::Node* tool = sceneNode("tool")) _toolPlace = tool->getPosition();
     if (kt::Node* next = sceneNode("btn_next")) _nextPlace = next->getPosition();
     return true;
-}
-
-kt::Node* SodaAddCreamLayer::sceneNode(const char* name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
 }
 
 Zub::MyBaseAdapter* SodaAddCreamLayer::createAdapter(const std::string& category) {

@@ -34,7 +34,6 @@ public:
     int getCompletions() const { return _completions; }
 
 private:
-    kt::Node* sceneNode(const char* name) const;
     void bringCupIn();
     void showDragHint();
     void replaceCream(std::size_t index);

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/ComponentEvents.h"
 #include "framework/components/LQPolygon.h"
@@ -38,15 +39,8 @@ void play(const char* sound) {
     SoundPlayer::getInstance()->playEffect(sound);
 }
 
-kt::Vec2 worldCentre(const kt::Node* node) {
-    return node->convertToWorldSpace(
-        {node->getContentSize().width / 2, node->getContentSize().height / 2});
-}
-
-kt::Vec2 worldOf(const kt::Node* node) {
-    const kt::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
+using StepMechanics::worldCentre;
+using StepMechanics::worldPosition;
 
 // Gives `node` (under another parent) the same frame on screen as `model`: origin and scale.
 void matchFrame(kt::Node* node, const kt::Node* model) {
@@ -154,7 +148,7 @@ void SodaDecorationLayer::flyStraw(Zub::EventSprite* icon, const std::vector<std
 }
 
 void SodaDecorationLayer::landStraw(kt::Sprite* straw, const kt::Vec2& standing) {
-    addParicle(worldOf(straw));
+    addParicle(worldPosition(straw));
     if (kt::Node* place = sceneNode("strawDec")) {
         place->setVisible(true);
         SodaFoodData::eraseDecoration("straw");
@@ -260,7 +254,7 @@ void SodaDecorationLayer::flyTopping(Zub::EventSprite* icon,
                                             kt::CallFunc::create([this, held] {
                                                 setTouches(true);
                                                 play(kToppingSound);
-                                                addParicle(worldOf(held.get()));
+                                                addParicle(worldPosition(held.get()));
                                                 if (topLayer)
                                                     NodeHelper::reAddNode(held.get(), topLayer);
                                             })));

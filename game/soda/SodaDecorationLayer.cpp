@@ -21,6 +21,7 @@
 #include "framework/FrameStatus.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/LQRect.h"
 #include "framework/components/PolygonHelp.h"
@@ -62,15 +63,9 @@ constexpr float kLimitGrowth = 100;
 constexpr float kRimBandHeight = 406;
 constexpr float kRimBandBelowRim = 90;
 
-kt::Vec2 worldOf(kt::Node* node) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-kt::Vec2 inParentOf(kt::Node* node, const kt::Vec2& world) {
-    kt::Node* parent = node->getParent();
-    return parent ? parent->convertToNodeSpace(world) : world;
-}
+using StepMechanics::centreOf;
+using StepMechanics::inParentOf;
+using StepMechanics::worldPosition;
 
 // A bare holder with the frame of `model` (size and anchor), for layers laid over it.
 kt::Node* emptyCopyOf(kt::Node* model) {
@@ -79,10 +74,6 @@ kt::Node* emptyCopyOf(kt::Node* model) {
     copy->setContentSize(model->getContentSize());
     copy->setAnchorPoint(model->getAnchorPoint());
     return copy;
-}
-
-kt::Vec2 centreOf(const kt::Node* node) {
-    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
 }
 
 }  // namespace
@@ -101,17 +92,7 @@ bool SodaDecorationLayer::init() {
             categoryNames.push_back(box->getName());
     usePromptFromFile();
 
-    if (kt::Node* tray = sceneNode("icon_bg")) {
-        itemList = Zub::MyScollView::create(tray->getContentSize().width - 7, 114);
-        if (itemList) {
-            itemList->setSpace(20);
-            itemList->setMarginLeft(30);
-            itemList->setDirection(kt::ui::ScrollView::Direction::HORIZONTAL);
-            itemList->setAnchorPoint({0.5f, 0.5f});
-            itemList->setPosition(centreOf(tray));
-            tray->addChild(itemList);
-        }
-    }
+    addItemList(sceneNode("icon_bg"));
     for (const char* name :
          {"btn_next", "btn_reset", "cupDown", "icon_bg", "strawDec", "lid1", "lid0"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);
@@ -140,10 +121,6 @@ bool SodaDecorationLayer::init() {
     decorationLayer = nullptr;
     topLayer = nullptr;
     return true;
-}
-
-kt::Node* SodaDecorationLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
 }
 
 kt::Node* SodaDecorationLayer::categoryBox(std::size_t index) const {
@@ -237,7 +214,7 @@ void SodaDecorationLayer::buildClippedLayers(const std::vector<std::string>& sod
     }
     if (kt::Node* lid = sceneNode("lid0"))
         if (kt::Sprite* mask = kt::Sprite::create(kLidMask)) {
-            mask->setPosition(cup->convertToNodeSpace(worldOf(lid)));
+            mask->setPosition(cup->convertToNodeSpace(worldPosition(lid)));
             stencil->addChild(mask);
         }
     if (auto* counter = dynamic_cast<kt::Sprite*>(sceneNode("bg"))) {
@@ -467,9 +444,9 @@ void SodaDecorationLayer::showLid() {
             kt::Node* lidNode = sceneNode("lid");
             kt::Node* limitNode = sceneNode("limit");
             if (!promptHand || !lidNode || !limitNode) return;
-            ActionHelper::runBezierMoveHideAction(promptHand,
-                                                  inParentOf(promptHand, worldOf(lidNode)),
-                                                  inParentOf(promptHand, worldOf(limitNode)), 1.3f);
+            ActionHelper::runBezierMoveHideAction(
+                promptHand, inParentOf(promptHand, worldPosition(lidNode)),
+                inParentOf(promptHand, worldPosition(limitNode)), 1.3f);
         },
         1.25f);
     lid->setVisible(true);
@@ -484,7 +461,7 @@ void SodaDecorationLayer::placeLid(LQComponent* component) {
     if (!lid || !closed || !closed->getParent()) return;
     lid->runAction(kt::ScaleTo::create(kLidLandTime, closed->getParent()->getScaleX()));
     lid->runAction(kt::Sequence::create(
-        kt::JumpTo::create(kLidLandTime, inParentOf(lid, worldOf(closed)), 150, 1),
+        kt::JumpTo::create(kLidLandTime, inParentOf(lid, worldPosition(closed)), 150, 1),
         kt::CallFunc::create([this] {
             for (const char* name : {"lid0", "lid1"})
                 if (kt::Node* part = sceneNode(name)) part->setVisible(true);

@@ -70,7 +70,6 @@ public:
     bool isFirstEntry() const { return firstEntry; }
 
 private:
-    kt::Node* sceneNode(const std::string& name) const;
     kt::Node* categoryBox(std::size_t index) const;
     void setTouches(bool on);
     void buildClippedLayers(const std::vector<std::string>& sodaPaths);

@@ -10,6 +10,7 @@
 #include "framework/ActionHelper.h"
 #include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
+#include "framework/StepMechanics.h"
 #include "framework/StudioLayer.h"
 #include "framework/components/TouchNodeComponent.h"
 #include "framework/widgets/ShadeSprite.h"
@@ -22,13 +23,9 @@ namespace {
 const char* const kFlyInSound = "sound/general/ingredients_fly_in.mp3";
 const char* const kSecondFlyInSound = "sound/ingredients_fly_in.mp3";
 const char* const kCameraSound = "sound/camera.mp3";
-const char* const kTouchName = "TouchNodeComponent";
 constexpr float kJumpTime = 1.4f;
 
-kt::Vec2 worldCentre(const kt::Node* node) {
-    const kt::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
-}
+using StepMechanics::worldCentre;
 
 }  // namespace
 
@@ -38,13 +35,8 @@ SodaEatLayer* SodaEatLayer::create() {
 
 SodaEatLayer::~SodaEatLayer() = default;
 
-kt::Node* SodaEatLayer::sceneNode(const std::string& name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
-}
-
 TouchNodeComponent* SodaEatLayer::getCupTouch() const {
-    kt::Node* area = sceneNode("toucNode");
-    return area ? dynamic_cast<TouchNodeComponent*>(area->getComponent(kTouchName)) : nullptr;
+    return EatScreen::drinkTouchOn(sceneNode("toucNode"));
 }
 
 // --- Building -----------------------------------------------------------------------------
@@ -107,14 +99,11 @@ void SodaEatLayer::initFood() {
 // The cup and straw the player chose.
 void SodaEatLayer::copyDecorations() {
     for (const char* key : {"cup", "straw"}) {
-        const auto records = SodaFoodData::getDecoration(key);
-        auto* chosen = records.empty() ? nullptr : dynamic_cast<kt::Sprite*>(records[0].get());
-        auto* shown = dynamic_cast<kt::Sprite*>(sceneNode(std::string(key) + "Dec"));
-        if (!chosen || !shown || !chosen->getSpriteFrame()) continue;
-        shown->setSpriteFrame(chosen->getSpriteFrame());
-        shown->setScale(chosen->getScaleX(), chosen->getScaleY());
-        shown->setPosition(chosen->getPosition());
-        shown->setVisible(true);
+        kt::Node* shown = sceneNode(std::string(key) + "Dec");
+        if (kt::Sprite* chosen = EatScreen::showChosen(SodaFoodData::getDecoration(key), shown)) {
+            shown->setPosition(chosen->getPosition());
+            shown->setVisible(true);
+        }
     }
 }
 
@@ -190,10 +179,7 @@ void SodaEatLayer::cupJumpsIn() {
 void SodaEatLayer::onDrinkEmpty() {
     for (const auto& shade : shades)
         if (shade->getSrcSprite()) shade->getSrcSprite()->setVisible(false);
-    if (TouchNodeComponent* touch = getCupTouch()) {
-        touch->stopSound();
-        touch->setEnabled(false);
-    }
+    EatScreen::endDrinkTouch(getCupTouch());
     checkEnd();
 }
 
@@ -208,18 +194,13 @@ void SodaEatLayer::checkEnd() {
 void SodaEatLayer::touchEnd(kt::ui::Widget* widget) {
     if (!widget) return;
     const std::string& name = widget->getName();
-    kt::Director* director = kt::Director::getInstance();
     if (name == "btn_pre") {
         goBackToDecoration();
     } else if (name == "btn_camer") {
         saveAbumle();
         SoundPlayer::getInstance()->playEffect(kCameraSound);
     } else if (name == "eat_again") {
-        SodaEatLayer* again = SodaEatLayer::create();
-        kt::Scene* scene = kt::Scene::create();
-        if (!again || !scene) return;
-        scene->addChild(again);
-        director->replaceScene(scene);
+        EatScreen::startAgain(SodaEatLayer::create());
     } else if (name == "btn_next") {
         EatScreen::goToFoodChoice();
     }

@@ -42,7 +42,6 @@ public:
     bool isEnded() const { return ended; }
 
 private:
-    kt::Node* sceneNode(const std::string& name) const;
     void copyDecorations();
     void addTouchArea();
     Zub::ShadeSprite* addLayer(const char* containerName, const std::string& source,

@@ -42,9 +42,7 @@ std::string streamFrame(int frame) {
     return "PNG/fallsprite/" + SodaFoodData::getFlavor() + std::to_string(frame) + ".png";
 }
 
-kt::Vec2 centreOf(kt::Node* node) {
-    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
-}
+using StepMechanics::centreOf;
 
 }  // namespace
 
@@ -62,10 +60,6 @@ bool SodaFallLayer::init() {
     for (const char* name : {"cup", "cupUp", "fallSprite"})
         if (kt::Node* node = sceneNode(name)) node->setVisible(false);
     return true;
-}
-
-kt::Node* SodaFallLayer::sceneNode(const char* name) const {
-    return studioLayer ? studioLayer->getNodeByName(name) : nullptr;
 }
 
 // --- Entering -----------------------------------------------------------------------------

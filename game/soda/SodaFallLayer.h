@@ -37,7 +37,6 @@ class SodaFallLayer : public BaseStepLayer {
     bool isFull() const { return _full; }
 
 private:
-    kt::Node* sceneNode(const char* name) const;
     void setUpPour();
     void addLiquidLayers();
     void pourStart();

@@ -37,6 +37,7 @@
 #include "framework/platform/SystemFunctionManager.h"
 #include "framework/widgets/AblumLayer.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestDelegate.h"
 
 namespace fs = std::filesystem;
 
@@ -60,13 +61,10 @@ private:
     std::vector<Mail>& _mails;
 };
 
-class Delegate : public kt::ApplicationDelegate {
+class Delegate : public TestDelegate {
 public:
     bool applicationDidFinishLaunching() override {
-        kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-        CMVisibleRect::setupVisibleRect(640, 960);
-        kt::FileUtils::getInstance()->setSearchPaths(
-            {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+        useGameFrame();
         scene = kt::Scene::create();
         // The screen the photo is taken of: a card of one colour.
         screen = kt::LayerColor::create({40, 160, 220, 255});
@@ -74,8 +72,6 @@ public:
         kt::Director::getInstance()->runWithScene(scene);
         return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
     kt::Scene* scene = nullptr;
     kt::Node* screen = nullptr;
 };

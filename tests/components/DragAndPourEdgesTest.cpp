@@ -12,7 +12,7 @@
 #include "framework/components/TouchMoveComponent.h"
 #include "framework/components/TouchNodeComponent.h"
 #include "tests/components/EventRecorder.h"
-#include "tests/components/HarnessTestScene.h"
+#include "tests/support/OneSceneTest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "framework/components/MoveHideShade.h"
 #include "framework/components/TouchAccleRoteComponent.h"
 #include "tests/components/EventRecorder.h"
-#include "tests/components/HarnessTestScene.h"
+#include "tests/support/OneSceneTest.h"
 
 namespace {
 

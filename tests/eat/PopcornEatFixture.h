@@ -25,37 +25,23 @@
 #include "framework/widgets/ShadeSprite.h"
 #include "game/PopcornFoodData.h"
 #include "game/popcorn/PopcornEatLayer.h"
+#include "tests/eat/EatScreenTest.h"
 #include "tests/support/ScreenTest.h"
-
-// The desktop platform with e-mails counted rather than sent.
-class MailCountingPlatform : public DesktopPlatform {
-public:
-    explicit MailCountingPlatform(int& mails) : _mails(mails) {}
-    bool sendEmailAndFilePic(const std::string&, const std::string&, const std::string&) override {
-        ++_mails;
-        return true;
-    }
-
-private:
-    int& _mails;
-};
+#include "tests/support/TestDelegate.h"
 
 // The popcorn eating step in the real app, pushed with a white fade over a stand-in for the
 // decoration screen (a scene with its own decorations), as the decoration pushes it. The
 // snapshot "fileImage.png" and the drink's picture are written for the test into a temporary
 // writable folder; the product records are set before the screen is made.
-class PopcornEatTest : public AppTest {
+class PopcornEatTest : public EatScreenTest {
 protected:
     // What the stand-in decoration screen holds, so going back can be checked.
     static constexpr int kDecorations = 3;
 
-    class Delegate : public kt::ApplicationDelegate {
+    class Delegate : public TestDelegate {
     public:
         bool applicationDidFinishLaunching() override {
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            kt::FileUtils::getInstance()->setSearchPaths(
-                {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+            useGameFrame();
             decoration = kt::Scene::create();
             for (int i = 0; i < kDecorations; ++i) {
                 kt::Node* sticker = kt::Node::create();
@@ -72,29 +58,16 @@ protected:
                 kt::TransitionFade::create(1.2f, eating, kt::Color3B::white()));
             return true;
         }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
         kt::Scene* decoration = nullptr;
         PopcornEatLayer* screen = nullptr;
     };
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("popcorn-eat-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder / "data");
-        ::setenv("GAME_WRITABLE_DIR", (folder / "data").c_str(), 1);
-        ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
-        ::setenv("GAME_PARENT_GATE", "off", 1);
-        AblumLayer::mailTitle = "Vantorel";  // as the launch sets it
+        useOwnFolders("popcorn-eat");
         if (withSnapshot) writeSnapshot();
         if (withDrink) writeDrink();
-        kt::LaunchOptions options;
-        options.headless = true;
-        launch(delegate, options);
+        launchCountingMails(delegate);
         if (HasFatalFailure()) return;
-        SystemFunctionManager::getInstance()->setPlatformObject(
-            std::make_unique<MailCountingPlatform>(mails));
         if (withDrink) {
             drinkRecord = kt::Sprite::create((folder / "drink.png").string());
             PopcornFoodData::addDecoration("drink", drinkRecord.get());
@@ -110,12 +83,7 @@ protected:
     void TearDown() override {
         drinkRecord = nullptr;
         boxRecord = nullptr;
-        AppTest::TearDown();
-        SystemFunctionManager::getInstance()->setPlatformObject(nullptr);
-        for (const char* name : {"GAME_WRITABLE_DIR", "GAME_STORAGE_ROOT", "GAME_PARENT_GATE"})
-            ::unsetenv(name);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        EatScreenTest::TearDown();
     }
 
     // The decorated box as the decoration writes it: the box area and 200 points round it,
@@ -138,24 +106,13 @@ protected:
 
     PopcornEatDriver driver() { return PopcornEatDriver(harness()); }
     Zub::ShadeSprite* drinkShade() const { return screen->getDrinkShade(); }
-    bool endButtonsShown() const {
-        return ScreenDriver::isShown(node("btn_next")) && ScreenDriver::isShown(node("eat_again"));
-    }
     // The step's report of the eaten fraction, as its checker gives it.
     void report(float fraction) { screen->getChecker()->onPercent(fraction); }
-
-    int mails = 0;
-    // EAT_SHOTS=folder keeps a picture of each marked moment.
-    void shot(const std::string& name) {
-        if (const char* shots = std::getenv("EAT_SHOTS"))
-            harness().screenshot(std::string(shots) + "/" + name + ".png");
-    }
 
     bool withSnapshot = true;
     bool withDrink = false;
     Delegate delegate;
     PopcornEatLayer* screen = nullptr;
-    std::filesystem::path folder;
     kt::RefPtr<kt::Sprite> drinkRecord;
     kt::RefPtr<kt::Sprite> boxRecord;
 };

@@ -20,21 +20,19 @@
 #include "framework/widgets/ShadeSprite.h"
 #include "game/SodaFoodData.h"
 #include "game/soda/SodaEatLayer.h"
-#include "tests/eat/PopcornEatFixture.h"
+#include "tests/eat/EatScreenTest.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestDelegate.h"
 
 // The soda eating step in the real app, as the soda decoration opens it (a new scene). The
 // soda's two in-cup pictures and the lid mask are written for the test into a folder searched
 // before the game's own, and the decorated top "fileImage.png" into the writable folder.
-class SodaEatTest : public AppTest {
+class SodaEatTest : public EatScreenTest {
 protected:
-    class Delegate : public kt::ApplicationDelegate {
+    class Delegate : public TestDelegate {
     public:
         bool applicationDidFinishLaunching() override {
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            kt::FileUtils::getInstance()->setSearchPaths(
-                {pictures, std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+            useGameFrame({pictures});
             kt::Scene* scene = kt::Scene::create();
             screen = SodaEatLayer::create();
             if (!screen) return false;
@@ -42,42 +40,21 @@ protected:
             kt::Director::getInstance()->runWithScene(scene);
             return true;
         }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
         std::string pictures;
         SodaEatLayer* screen = nullptr;
     };
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("soda-eat-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder / "data");
+        useOwnFolders("soda-eat");
         std::filesystem::create_directories(folder / "studio" / "PNG" / "soda_make2");
-        ::setenv("GAME_WRITABLE_DIR", (folder / "data").c_str(), 1);
-        ::setenv("GAME_STORAGE_ROOT", (folder / "pictures").c_str(), 1);
-        ::setenv("GAME_PARENT_GATE", "off", 1);
-        AblumLayer::mailTitle = "Vantorel";
         // A flavour the game has no pictures for stands for pictures that cannot be loaded.
         SodaFoodData::setFlavor(withSoda ? "grape" : "nosuch");
         if (withSoda) writeSoda();
         writeSnapshot();
         delegate.pictures = (folder / "studio").string() + "/";
-        kt::LaunchOptions options;
-        options.headless = true;
-        launch(delegate, options);
+        launchCountingMails(delegate);
         if (HasFatalFailure()) return;
-        SystemFunctionManager::getInstance()->setPlatformObject(
-            std::make_unique<MailCountingPlatform>(mails));
         screen = delegate.screen;
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        SystemFunctionManager::getInstance()->setPlatformObject(nullptr);
-        for (const char* name : {"GAME_WRITABLE_DIR", "GAME_STORAGE_ROOT", "GAME_PARENT_GATE"})
-            ::unsetenv(name);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     // The glass's inside, filled: both layers of the soda and the lid's window.
@@ -104,21 +81,9 @@ protected:
 
     SodaEatDriver driver() { return SodaEatDriver(harness()); }
     Zub::ShadeSprite* shade(int i) const { return screen->getShades().at(i).get(); }
-    bool endButtonsShown() const {
-        return ScreenDriver::isShown(node("btn_next")) && ScreenDriver::isShown(node("eat_again"));
-    }
-
-    // EAT_SHOTS=folder keeps a picture of each marked moment.
-    void shot(const std::string& name) {
-        if (const char* shots = std::getenv("EAT_SHOTS"))
-            harness().screenshot(std::string(shots) + "/" + name + ".png");
-    }
-
     bool withSoda = true;
-    int mails = 0;
     Delegate delegate;
     SodaEatLayer* screen = nullptr;
-    std::filesystem::path folder;
 };
 
 class SodaEatWithoutSodaTest : public SodaEatTest {

@@ -132,11 +132,8 @@ TEST_F(SodaEatTest, TheDriverPlaysTheScreenToTheFoodChoiceAndKeepsAnUnmaskedPhot
     }));
     EXPECT_TRUE(driver().waitForScreen("ChooseLayer", 3));
     EXPECT_EQ(shots, 5);
-    int photos = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "pictures" / "Vantorel"))
-        photos += entry.path().extension() == ".jpg";
     // One of the food as it was made, one when it was finished.
-    EXPECT_EQ(photos, 2);
+    EXPECT_EQ(savedPhotos(), 2);
     EXPECT_EQ(mails, 1);
 }
 

@@ -24,6 +24,7 @@
 #include "game/SodaFoodData.h"
 #include "game/soda/SodaDecorationLayer.h"
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TestDelegate.h"
 
 // The real app, headless, opened straight on the soda decoration step (as the cream step
 // opens it), played through the step's driver. The snapshot goes to a folder of the test's
@@ -31,20 +32,17 @@
 // (addPicture): those copies are found before the built ones.
 class SodaDecorationTest : public AppTest {
 protected:
-    class Delegate : public kt::ApplicationDelegate {
+    class Delegate : public TestDelegate {
     public:
         bool applicationDidFinishLaunching() override {
             std::srand(seed);
             if (!SystemFunctionManager::getInstance()->getPlatformObject())
                 SystemFunctionManager::getInstance()->setPlatformObject(
                     std::make_unique<DesktopPlatform>());
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            std::vector<std::string> paths;
-            if (!overrideFolder.empty()) paths.push_back(overrideFolder + "/");
-            paths.push_back(std::string(GAME_STUDIO_FOLDER) + "/");
-            paths.push_back("android/");
-            kt::FileUtils::getInstance()->setSearchPaths(paths);
+            if (overrideFolder.empty())
+                useGameFrame();
+            else
+                useGameFrame({overrideFolder + "/"});
             kt::Scene* scene = kt::Scene::create();
             screen = SodaDecorationLayer::create();
             if (!scene || !screen) return false;
@@ -52,8 +50,6 @@ protected:
             kt::Director::getInstance()->runWithScene(scene);
             return true;
         }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
 
         SodaDecorationLayer* screen = nullptr;
         unsigned seed = 17;

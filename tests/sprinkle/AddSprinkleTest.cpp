@@ -21,6 +21,7 @@
 #include "framework/CMVisibleRect.h"
 #include "game/decoration/AddSprinkle.h"
 #include "game/decoration/PicHelp.h"
+#include "tests/support/OneSceneTest.h"
 
 namespace {
 
@@ -38,29 +39,16 @@ kt::Texture* foodTexture(int left, int right, int bottom, int top) {
     return kt::Texture::create(std::move(image));
 }
 
-class SprinkleTest : public ::testing::Test {
+class SprinkleTest : public HarnessTestScene {
 protected:
-    class Delegate : public kt::ApplicationDelegate {
-    public:
-        bool applicationDidFinishLaunching() override {
-            std::srand(7);
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            scene = kt::Scene::create();
-            kt::Director::getInstance()->runWithScene(scene);
-            return scene != nullptr;
-        }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-        kt::Scene* scene = nullptr;
-    };
+    SprinkleTest() {
+        delegate.designFrame = true;
+        delegate.seed = 7;
+    }
 
     void SetUp() override {
-        kt::LaunchOptions options;
-        options.headless = true;
-        app = std::make_unique<kt::Application>(delegate, options);
-        ASSERT_TRUE(app->launch());
-        harness().stepFrame();
+        HarnessTestScene::SetUp();
+        if (HasFatalFailure()) return;
         kt::Image dot(8, 8);
         dot.fill({255, 255, 255, 255});
         kt::RefPtr<kt::Texture> dotTexture(kt::Texture::create(std::move(dot)));
@@ -69,11 +57,8 @@ protected:
     }
     void TearDown() override {
         kt::SpriteFrameCache::getInstance()->removeSpriteFrameByName(kSprinkleFrame);
-        app->shutdown();
-        app.reset();
-        kt::Director::getInstance()->reset();
+        HarnessTestScene::TearDown();
     }
-    kt::Harness& harness() { return app->getHarness(); }
 
     // The food, centred at (320, 400) (its lower-left corner is at (150, 200) on screen), with
     // the tool measured over it and given one sprinkle picture.
@@ -81,7 +66,7 @@ protected:
         kt::RefPtr<kt::Texture> texture(foodTexture(left, right, bottom, top));
         food = kt::Sprite::createWithTexture(texture.get());
         food->setPosition(320, 400);
-        delegate.scene->addChild(food);
+        scene->addChild(food);
         tool = AddSprinkle::create();
         food->addChild(tool);
         tool->caculatePos(food->getContentSize());
@@ -103,8 +88,6 @@ protected:
         return points;
     }
 
-    Delegate delegate;
-    std::unique_ptr<kt::Application> app;
     kt::Sprite* food = nullptr;
     AddSprinkle* tool = nullptr;
 };
@@ -250,7 +233,7 @@ TEST_F(SprinkleTest, TapsAreRefusedWithoutPicturesOutsideTheFoodOrWhenDisabled) 
 TEST_F(SprinkleTest, AnUnmeasuredToolDropsNothing) {
     food = kt::Sprite::createWithTexture(foodTexture(40, 300, 50, 350));
     food->setPosition(320, 400);
-    delegate.scene->addChild(food);
+    scene->addChild(food);
     tool = AddSprinkle::create();
     food->addChild(tool);
     tool->setSprinklePath({kSprinkleFrame});

@@ -21,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/CMVisibleRect.h"
 #include "tests/support/ProcessReset.h"
+#include "tests/support/TestDelegate.h"
 
 // The one base of every test of a screen or of the game: the real app, headless, on a stepped
 // clock, driven through the harness with real touches; the process-wide state is reset after
@@ -69,17 +70,12 @@ protected:
 template <class Screen>
 class ScreenTest : public AppTest {
 protected:
-    class Delegate : public kt::ApplicationDelegate {
+    class Delegate : public TestDelegate {
     public:
         bool applicationDidFinishLaunching() override {
             std::srand(seed);
-            kt::Director::getInstance()->setAnimationInterval(1.0f / 60);
-            CMVisibleRect::setupVisibleRect(640, 960);
-            if (withoutAssets)
-                kt::FileUtils::getInstance()->setSearchPaths({"no-such-folder/"});
-            else
-                kt::FileUtils::getInstance()->setSearchPaths(
-                    {std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+            useGameFrame();
+            if (withoutAssets) kt::FileUtils::getInstance()->setSearchPaths({"no-such-folder/"});
             kt::Scene* scene = physics ? kt::createPhysicsScene() : kt::Scene::create();
             screen = Screen::create();
             if (!scene || !screen) return false;
@@ -87,8 +83,6 @@ protected:
             kt::Director::getInstance()->runWithScene(scene);
             return true;
         }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
 
         Screen* screen = nullptr;
         unsigned seed = 1;

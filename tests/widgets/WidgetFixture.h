@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/OneSceneTest.h"
+#include "tests/support/SceneFiles.h"
 #include "tests/support/ScreenTest.h"
 
 // The real app, headless, showing one empty scene that a test fills; fingers go through the
@@ -27,25 +30,9 @@
 // the app's tests, so the process-wide state is put back after each test.
 class WidgetFixture : public AppTest {
 protected:
-    class OneScene : public kt::ApplicationDelegate {
-    public:
-        bool applicationDidFinishLaunching() override {
-            scene = kt::Scene::create();
-            kt::Director::getInstance()->runWithScene(scene);
-            return true;
-        }
-        void applicationDidEnterBackground() override {}
-        void applicationWillEnterForeground() override {}
-        kt::Scene* scene = nullptr;
-    };
-
     void SetUp() override {
         // The built assets (dialogs, sounds), after a folder of this test's own scenes.
-        folder = std::filesystem::temp_directory_path() /
-                 ("widget-scenes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        kt::FileUtils::getInstance()->setSearchPaths(
-            {folder.string() + "/", std::string(GAME_STUDIO_FOLDER) + "/", "android/"});
+        sceneFiles.emplace();
         kt::LaunchOptions options;
         options.headless = true;
         launch(delegate, options);
@@ -54,7 +41,7 @@ protected:
     void TearDown() override {
         kt::Director::getInstance()->getEventDispatcher()->cancelAllTouches();
         AppTest::TearDown();
-        std::filesystem::remove_all(folder);
+        sceneFiles.reset();
     }
 
     // A flat picture of that size in the texture cache under `key`, so sprites and adapters
@@ -70,15 +57,10 @@ protected:
     // Writes a small scene file whose root (640 x 960) holds `children`, for StudioLayer.
     std::string writeScene(const std::string& name, const std::string& children,
                            const std::string& animations = "[]") const {
-        std::ofstream(folder / name)
-            << R"({"format": "kt-scene", "version": 1, "designSize": [640, 960], "fps": 60,)"
-            << R"("animations": )" << animations
-            << R"(, "root": {"type": "Node", "name": "root", "size": [640, 960], "children": [)"
-            << children << "]}}";
-        return name;
+        return sceneFiles->write(name, children, animations);
     }
 
-    std::filesystem::path folder;
-    OneScene delegate;
+    std::optional<SceneFiles> sceneFiles;
+    OneSceneDelegate delegate;
     kt::Scene* scene = nullptr;
 };

@@ -97,8 +97,12 @@ int main(int argc, char** argv) {
 
     kt::Director* director = kt::Director::getInstance();
     kt::Scene* scene = kt::Scene::create();
-    kt::Node* root = kt::SceneReader::createNodeWithFile(options.scene);
+    // One read gives the tree and its timeline; the timeline is held over the first frame,
+    // whose end drains the autorelease pool.
+    const kt::SceneFile file = kt::SceneReader::read(options.scene);
+    kt::Node* root = file.root;
     if (!scene || !root) return 1;  // the reader has said why
+    const kt::RefPtr<kt::ActionTimeline> timeline(file.timeline);
     root->setContentSize(director->getVisibleSize());
     root->setPosition(director->getVisibleOrigin());
     kt::applySceneLayout(root);
@@ -106,8 +110,8 @@ int main(int argc, char** argv) {
     director->runWithScene(scene);
     director->step(1.0f / 60);
 
-    if (kt::ActionTimeline* timeline = kt::SceneReader::createTimeline(options.scene)) {
-        root->runAction(timeline);
+    if (timeline) {
+        root->runAction(timeline.get());
         int frame = options.frame;
         if (!options.animation.empty()) {
             const kt::AnimationInfo* info = timeline->getAnimationInfo(options.animation);
