@@ -314,41 +314,25 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
                                        packed(tint)};
         };
         const bool quantized = reuse == TransformReuse::Quantized;
-        const bool turning = !quantized && cache.noteTurning(keyOf(m));
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
             created);
-        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-        if (quantized) {
+        // Stable pictures are kept from their second draw on, so a picture that changes every
+        // frame costs nothing extra.
+        if (entry.picture.empty() && (!created || quantized))
             bake(entry, source.image, picture, m, tint);
-            if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-        } else {
-            // A node turning every frame never shows its exact transform twice, but it and
-            // its siblings showing the same picture keep coming back to the same snapped one.
-            // A snapped copy already kept is used before an exact one is made, so drawing a
-            // frame twice draws it alike.
-            AffineTransform snapped = m;
-            const bool snaps = !isAxisAligned(m) && snapFine(snapped, picture.region);
-            bool sharedCreated = false;
-            TransformCache::Entry* shared =
-                snaps ? &cache.find(keyOf(snapped), TransformCache::Kind::Shared, sharedCreated)
-                      : nullptr;
-            if (shared && !shared->picture.empty())
-                return placeKept(source, surface, picture, *shared, snapped);
-            // Stable pictures are kept from their second draw on, so a picture that changes
-            // every frame costs nothing extra.
-            if (!created) {
-                bake(entry, source.image, picture, m, tint);
-                if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-            }
-            // A snapped copy is made on its second sighting, or at once for a picture that
-            // turned since the last frame.
-            if (shared && (!sharedCreated || turning)) {
-                bake(*shared, source.image, picture, snapped, tint);
-                if (!shared->picture.empty())
-                    return placeKept(source, surface, picture, *shared, snapped);
-            }
+        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
+        // A node turning every frame never shows its exact transform twice, but it and its
+        // siblings showing the same picture keep coming back to the same snapped one.
+        AffineTransform snapped = m;
+        if (!quantized && !isAxisAligned(m) && snapFine(snapped, picture.region)) {
+            TransformCache::Entry& shared =
+                cache.find(keyOf(snapped), TransformCache::Kind::Shared, created);
+            if (shared.picture.empty() && !created)
+                bake(shared, source.image, picture, snapped, tint);
+            if (!shared.picture.empty())
+                return placeKept(source, surface, picture, shared, snapped);
         }
     }
 

@@ -43,17 +43,6 @@ TransformCache::Entry& TransformCache::find(const Key& key, Kind kind, bool& cre
     return entry;
 }
 
-bool TransformCache::noteTurning(const Key& key) {
-    Key picture = key;
-    picture.a = picture.b = picture.c = picture.d = 0;
-    auto [it, inserted] = _lastDraws.try_emplace(picture);
-    LastDraw& last = it->second;
-    const bool turning = !inserted && last.frame + 1 >= _frame && !(last.key == key);
-    last.key = key;
-    last.frame = _frame;
-    return turning;
-}
-
 void TransformCache::erase(std::list<Key>& order, std::list<Key>::iterator position) {
     auto it = _entries.find(*position);
     _bytes -= imageBytes(it->second.picture);
@@ -78,9 +67,6 @@ void TransformCache::endFrame() {
     // An exact picture not drawn in this frame or the one before is not coming back soon.
     dropIdle(_exactOrder, 1);
     dropIdle(_sharedOrder, kSharedFrames);
-    if (_frame % 64 == 0)
-        std::erase_if(_lastDraws,
-                      [this](const auto& item) { return item.second.frame + 1 < _frame; });
     ++_frame;
 }
 
@@ -101,7 +87,6 @@ void TransformCache::evictTo(std::size_t budget) {
 
 void TransformCache::clear() {
     _entries.clear();
-    _lastDraws.clear();
     _exactOrder.clear();
     _sharedOrder.clear();
     _bytes = 0;

@@ -42,10 +42,6 @@ public:
 
     // The entry for the key, made if needed; `created` tells a first sighting.
     Entry& find(const Key& key, Kind kind, bool& created);
-    // Notes that the key's picture is drawn under the key's linear part; true when it was
-    // drawn under another one in this frame or the last (it turns or scales, or several
-    // nodes show it at different angles).
-    bool noteTurning(const Key& key);
     void endFrame();
     void clear();
     // Counts a picture just stored in an entry; may drop the least recently used others.
@@ -59,8 +55,8 @@ public:
     static constexpr std::size_t kMaxEntryPixels = 2560 * 2560;
     // The budget for every kept picture together; what the current frame uses may exceed it
     // by that frame's own pictures.
-    // 40 MB holds every picture a screen keeps turned or scaled at 1080 x 1920; more only
-    // raises the game's peak memory without making frames faster.
+    // 40 MB holds what a screen keeps turned or scaled at 1080 x 1920; more only raised the
+    // game's peak memory (the cache reached about 80 MB) without faster frames.
     static constexpr std::size_t kMaxBytes = 40u << 20;
     // Frames a shared entry outlives its last use (a second at 60 frames per second).
     static constexpr uint64_t kSharedFrames = 60;
@@ -75,12 +71,7 @@ private:
     void evictTo(std::size_t budget);
 
     std::unordered_map<Key, Entry, KeyHash> _entries;
-    struct LastDraw {
-        Key key;  // with the linear part it was last drawn under
-        uint64_t frame = 0;
-    };
-    std::unordered_map<Key, LastDraw, KeyHash> _lastDraws;  // by picture (no linear part)
-    std::list<Key> _exactOrder, _sharedOrder;               // most recently used first
+    std::list<Key> _exactOrder, _sharedOrder;  // most recently used first
     uint64_t _frame = 1;
     std::size_t _bytes = 0;
 };

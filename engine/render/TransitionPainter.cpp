@@ -1,6 +1,9 @@
 #include "engine/render/TransitionPainter.h"
 
 #include <pixman.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +32,16 @@ struct PageTurnPictures {
     float progress = 0;
     Color4B clearColor;
     Image page;
-    Image back;
-    int backX = 0, backY = 0;  // the back's top-left, before the mirror's translation
+    // The back is a turned page: most of its box is clear, so only each row's span between
+    // its first and last pixel that is not clear is kept, one after the other.
+    int backX = 0, backY = 0;  // the back's box, before the mirror's translation
     struct Span {
+        std::size_t offset = 0;              // where the span's pixels start
         int first = 0, end = 0;              // columns that are not clear
         int opaqueFirst = 0, opaqueEnd = 0;  // the opaque run between them
     };
-    std::vector<Span> backSpans;  // per row of the back
+    std::vector<Span> backSpans;  // per row of the back's box
+    std::vector<uint32_t> backPixels;
 };
 
 PageTurnPictures& keptPictures() {
@@ -67,40 +73,50 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
 
     const AffineTransform mirror = mirrorAcross(inwardDirection(), 0);
     const PixelRect bounds = compositor::transformedBounds({0, 0, w, h}, mirror);
-    kept.back = Image(bounds.width, bounds.height);
-    if (kept.back.empty()) return;
+    // The page is not drawn again during the turn: what the cache kept for its frames (and
+    // for the screens before) would only sit beside the turn's own pictures.
+    compositor::purgeTransformCache();
     kept.backX = bounds.x;
     kept.backY = bounds.y;
-    AffineTransform toBack = mirror;
-    toBack.tx -= float(bounds.x);
-    toBack.ty -= float(bounds.y);
-    Surface backSurface = Surface::of(kept.back);
-    compositor::drawPicture(backSurface, {&kept.page, {0, 0, w, h}, 0}, toBack, {},
-                            TransformReuse::None);
-    // Pale where the page is: atop keeps the back's own outline.
+    // Made in bands, so the clear corners of the box never take memory all at once.
+    constexpr int kBand = 64;
+    Image band(bounds.width, std::min(kBand, bounds.height));
+    if (band.empty()) return;
     const pixman_color_t pale{uint16_t(250 * 190 / 255 * 257), uint16_t(248 * 190 / 255 * 257),
                               uint16_t(240 * 190 / 255 * 257), uint16_t(190 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&pale);
-    if (solid) {
-        pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, kept.back.pixmanImage(), 0, 0, 0,
-                                 0, 0, 0, bounds.width, bounds.height);
-        pixman_image_unref(solid);
-    }
-    // Most of the back's box is empty (it is a turned page); each row is read only where
-    // it is not.
+    if (!solid) return;
     kept.backSpans.resize(std::size_t(bounds.height));
-    for (int y = 0; y < bounds.height; ++y) {
-        const uint32_t* row = kept.back.row(y);
-        PageTurnPictures::Span& span = kept.backSpans[std::size_t(y)];
-        span.end = bounds.width;
-        while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
-        while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
-        span.opaqueFirst = span.first;
-        while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
-            ++span.opaqueFirst;
-        span.opaqueEnd = span.opaqueFirst;
-        while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
+    // The back holds the page's pixels once, plus a soft edge on each row.
+    kept.backPixels.reserve(std::size_t(w) * std::size_t(h) + std::size_t(bounds.height) * 4);
+    for (int top = 0; top < bounds.height; top += kBand) {
+        const int rows = std::min(kBand, bounds.height - top);
+        AffineTransform toBand = mirror;
+        toBand.tx -= float(bounds.x);
+        toBand.ty -= float(bounds.y + top);
+        Surface bandSurface = Surface::of(band);
+        compositor::clear(bandSurface, bandSurface.clip, {0, 0, 0, 0});
+        compositor::drawPicture(bandSurface, {&kept.page, {0, 0, w, h}, 0}, toBand, {},
+                                TransformReuse::None);
+        // Pale where the page is: atop keeps the back's own outline.
+        pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, band.pixmanImage(), 0, 0, 0, 0, 0,
+                                 0, bounds.width, rows);
+        for (int y = 0; y < rows; ++y) {
+            const uint32_t* row = band.row(y);
+            PageTurnPictures::Span& span = kept.backSpans[std::size_t(top + y)];
+            span.end = bounds.width;
+            while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
+            while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
+            span.opaqueFirst = span.first;
+            while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
+                ++span.opaqueFirst;
+            span.opaqueEnd = span.opaqueFirst;
+            while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
+            span.offset = kept.backPixels.size();
+            kept.backPixels.insert(kept.backPixels.end(), row + span.first, row + span.end);
+        }
     }
+    pixman_image_unref(solid);
 }
 
 // --- Pixels (premultiplied 0xAARRGGBB) -------------------------------------------------------
@@ -230,10 +246,12 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
 
         // The page's pale back, shaded at the bend.
         const int by = y - backY;
-        if (by < 0 || by >= kept.back.height()) continue;
-        const uint32_t* backRow = kept.back.row(by);
+        if (by < 0 || by >= int(kept.backSpans.size())) continue;
         // The back is the revealed part mirrored: from the fold to twice as far.
         const PageTurnPictures::Span& span = kept.backSpans[std::size_t(by)];
+        if (span.first >= span.end) continue;
+        const uint32_t* backRow = kept.backPixels.data() + span.offset;
+        const int shift = backX + span.first;  // frame column of the span's first pixel
         const int from =
             std::max({clip.x, backX + span.first, int(std::floor(e - fold / across)) - 1});
         const int to = std::min({clip.right(), backX + span.end, full + 1});
@@ -242,11 +260,11 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         const int inside = std::min(to, full);
         const int opaqueFrom = std::clamp(backX + span.opaqueFirst, from, std::max(from, inside));
         const int opaqueTo = std::clamp(backX + span.opaqueEnd, opaqueFrom, std::max(from, inside));
-        for (int x = from; x < opaqueFrom; ++x) row[x] = over(backRow[x - backX], row[x]);
+        for (int x = from; x < opaqueFrom; ++x) row[x] = over(backRow[x - shift], row[x]);
         if (opaqueTo > opaqueFrom)
-            std::memcpy(row + opaqueFrom, backRow + (opaqueFrom - backX),
+            std::memcpy(row + opaqueFrom, backRow + (opaqueFrom - shift),
                         std::size_t(opaqueTo - opaqueFrom) * 4);
-        for (int x = opaqueTo; x < inside; ++x) row[x] = over(backRow[x - backX], row[x]);
+        for (int x = opaqueTo; x < inside; ++x) row[x] = over(backRow[x - shift], row[x]);
         const auto bendStrength = [&](int x) {
             const float d = d0 - float(x) * across;
             return 0.35f * 256 * (1 - (d - fold) / bend);
@@ -257,12 +275,12 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
             const int32_t step = int32_t(0.35f * 256 * across / bend * 65536);
             for (int x = bendFrom; x < inside; ++x) {
                 const int32_t a = std::clamp((start + (x - bendFrom) * step) >> 16, 0, 90);
-                row[x] = dim(row[x], uint32_t(a) * ((backRow[x - backX] >> 24) + 1) >> 8);
+                row[x] = dim(row[x], uint32_t(a) * ((backRow[x - shift] >> 24) + 1) >> 8);
             }
         }
         // The fold's edge pixel: the back over what is there, in the edge's share.
         if (to > full && full >= from) {
-            const uint32_t src = backRow[full - backX];
+            const uint32_t src = backRow[full - shift];
             uint32_t out = over(src, row[full]);
             if (bend >= 0.5f)
                 out = dim(out, fraction256(bendStrength(full) / 256) * ((src >> 24) + 1) >> 8);
@@ -296,7 +314,14 @@ void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
 }
 
 void TransitionPainter::forget() {
-    keptPictures() = {};
+    PageTurnPictures& kept = keptPictures();
+    if (!kept.transition) return;
+    kept = {};
+#ifdef __GLIBC__
+    // A page turn's pictures are the largest allocations of a frame; hand their pages back
+    // rather than let the heap keep them for good.
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace kt
