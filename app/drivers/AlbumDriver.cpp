@@ -25,10 +25,6 @@ ParentGate* findGate(kt::Node* node) {
 
 }  // namespace
 
-bool AlbumDriver::inputOn() const {
-    return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 bool AlbumDriver::waitForPopUp() const {
     if (!waitUntilStill(kSave, kPopUpTimeout)) return false;
     if (harness().waitFor([&] { return inputOn(); }, kPopUpTimeout)) return true;

@@ -30,5 +30,4 @@ public:
 private:
     bool answerGate();
     bool closeDialog(double timeoutSeconds);
-    bool inputOn() const;
 };

@@ -23,27 +23,7 @@ namespace {
 constexpr int kFingerA = 1;
 constexpr int kFingerB = 2;
 
-bool inputOn() {
-    return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
-// The pick stirred with the category's name, so that the next pick changes every category.
-std::uint32_t stir(unsigned picks, const std::string& category) {
-    std::uint32_t h = picks;
-    for (const char c : category) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    return h ^ (h >> 16);
-}
-
 }  // namespace
-
-kt::Vec2 PopcornDecorationDriver::centreOf(const kt::Node* node) {
-    const kt::Size size = node->getContentSize();
-    return node->convertToWorldSpace({size.width / 2, size.height / 2});
-}
 
 kt::Rect PopcornDecorationDriver::worldRect(const kt::Node* node) {
     return NodeHelper::getNodeRectInWorld(const_cast<kt::Node*>(node));
@@ -69,12 +49,12 @@ bool PopcornDecorationDriver::chooseCategory(const std::string& category) {
     if (!bar || !tile) return fail("no category " + category);
     for (int tries = 0; tries < 8; ++tries) {
         const kt::Rect view = worldRect(bar);
-        const float x = centreOf(tile).x;
+        const float x = kt::Harness::centreOf(*tile).x;
         if (x > view.getMinX() + 40 && x < view.getMaxX() - 40) break;
         tapNode(x < view.getMinX() + 40 ? kBarBack : kBarOn);
         harness().step(0.4);
     }
-    harness().tap(centreOf(tile));
+    harness().tap(kt::Harness::centreOf(*tile));
     harness().step(1.2);  // the strip slides in
     Zub::MyScollView* list = itemList();
     if (list && !list->getItems().empty()) return true;
@@ -96,7 +76,7 @@ bool PopcornDecorationDriver::tapItem(std::size_t index, double settle) {
     const Zub::EventSprite* icon = list->getItems()[index].get();
     for (int tries = 0; tries < 6; ++tries) {
         const kt::Rect view = worldRect(list);
-        const float x = centreOf(icon).x;
+        const float x = kt::Harness::centreOf(*icon).x;
         if (x > view.getMinX() + 50 && x < view.getMaxX() - 50) break;
         // A slow swipe along the strip, in the open space above the icons' middle.
         const float by = std::clamp(view.getMidX() - x, -300.0f, 300.0f);
@@ -105,29 +85,14 @@ bool PopcornDecorationDriver::tapItem(std::size_t index, double settle) {
         harness().step(1.0);
     }
     if (!inputOn() && !harness().waitFor(inputOn, 3)) return fail("the screen takes no fingers");
-    harness().tap(centreOf(icon));
+    harness().tap(kt::Harness::centreOf(*icon));
     harness().step(settle);
     return harness().waitFor(inputOn, 3) || fail("item " + std::to_string(index) + " never landed");
 }
 
-std::size_t PopcornDecorationDriver::iconsInView() const {
-    Zub::MyScollView* list = itemList();
-    if (!list) return 0;
-    const kt::Rect view = worldRect(list);
-    std::size_t count = 0;
-    for (const auto& icon : list->getItems()) {
-        const kt::Rect at = worldRect(icon.get());
-        if (at.getMinX() < view.getMinX() || at.getMaxX() > view.getMaxX()) break;
-        ++count;
-    }
-    return count;
-}
-
 std::size_t PopcornDecorationDriver::pickedItem(const std::string& category,
                                                 std::size_t usual) const {
-    const std::size_t inView = iconsInView();
-    if (_picks == 0 || inView < 2) return usual;
-    return 1 + stir(_picks, category) % (inView - 1);
+    return pickItem(_picks, category, usual, iconsInView(itemList()));
 }
 
 kt::Vec2 PopcornDecorationDriver::insideBox(float dx, float dy) const {
@@ -155,13 +120,13 @@ Zub::MultiSprite* PopcornDecorationDriver::sticker(const std::string& category,
 }
 
 void PopcornDecorationDriver::moveSticker(kt::Node* sticker, kt::Vec2 by, double seconds) {
-    const kt::Vec2 from = centreOf(sticker);
+    const kt::Vec2 from = kt::Harness::centreOf(*sticker);
     harness().drag(from, from + by, seconds);
     harness().step(0.1);
 }
 
 void PopcornDecorationDriver::pinchSticker(kt::Node* sticker, float from, float to, int frames) {
-    const kt::Vec2 at = centreOf(sticker);
+    const kt::Vec2 at = kt::Harness::centreOf(*sticker);
     auto apart = [&](float d) { return kt::Vec2{d / 2, 0}; };
     harness().touchDown(kFingerA, at - apart(from));
     harness().touchDown(kFingerB, at + apart(from));
@@ -178,7 +143,7 @@ void PopcornDecorationDriver::pinchSticker(kt::Node* sticker, float from, float 
 
 void PopcornDecorationDriver::turnSticker(kt::Node* sticker, float degrees, float reach,
                                           int frames) {
-    const kt::Vec2 at = centreOf(sticker);
+    const kt::Vec2 at = kt::Harness::centreOf(*sticker);
     // Clockwise on screen is a falling angle with y up.
     auto spoke = [&](float turned) {
         const float a = -turned * 3.14159265f / 180;

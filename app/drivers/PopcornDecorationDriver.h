@@ -48,8 +48,6 @@ public:
     Zub::MyScollView* itemList() const;
     // Drags the item strip until icon i shows, taps it and waits until what it sent has landed.
     bool tapItem(std::size_t index, double settle = 1.2);
-    // How many icons, counted from the first, lie wholly inside the strip as it stands.
-    std::size_t iconsInView() const;
     // The icon play() taps in the category on show: `usual` for the default pick, else one
     // of the items wholly in view (never the remove icon), chosen by the pick.
     std::size_t pickedItem(const std::string& category, std::size_t usual) const;
@@ -59,7 +57,6 @@ public:
     // The decorations of that category placed so far (candies: "candy").
     std::vector<kt::Node*> placed(const std::string& category) const;
     Zub::MultiSprite* sticker(const std::string& category, std::size_t index = 0) const;
-    static kt::Vec2 centreOf(const kt::Node* node);
     static kt::Rect worldRect(const kt::Node* node);
 
     // One finger from the sticker's middle, by that much.

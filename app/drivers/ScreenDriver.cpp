@@ -1,8 +1,14 @@
 #include "app/drivers/ScreenDriver.h"
 
+#include <cstdint>
+
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/Harness.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "framework/NodeHelper.h"
+#include "framework/widgets/MyScollView.h"
 
 std::string ScreenDriver::currentScreen() const {
     const auto screens = _harness.getTraceFacts("screen ");
@@ -69,4 +75,34 @@ void ScreenDriver::mark(const Moment& moment, const std::string& label,
         moment(label, carryOn);
     else
         moment(label, [this] { _harness.stepFrame(); });
+}
+
+bool ScreenDriver::inputOn() {
+    return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
+}
+
+std::size_t ScreenDriver::iconsInView(const Zub::MyScollView* list) {
+    if (!list) return 0;
+    auto* strip = const_cast<Zub::MyScollView*>(list);
+    const kt::Rect view = NodeHelper::getNodeRectInWorld(strip);
+    std::size_t count = 0;
+    for (const auto& icon : strip->getItems()) {
+        const kt::Rect at = NodeHelper::getNodeRectInWorld(icon.get());
+        if (at.getMinX() < view.getMinX() || at.getMaxX() > view.getMaxX()) break;
+        ++count;
+    }
+    return count;
+}
+
+std::size_t ScreenDriver::pickItem(unsigned picks, const std::string& category, std::size_t usual,
+                                   std::size_t inView) {
+    if (picks == 0 || inView < 2) return usual;
+    std::uint32_t h = picks;
+    for (const char c : category) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return 1 + h % (inView - 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,10 @@ class Node;
 // is up, what is visible and has stopped moving) and touches real scene nodes through the
 // harness. The robot player, the screen benchmarks and the screen tests all play a screen
 // through its driver, so what the outside world knows of a screen is written once.
+namespace Zub {
+class MyScollView;
+}
+
 class ScreenDriver {
 public:
     // One more frame of what the driver is doing at a moment (a rub goes on rubbing); a plain
@@ -47,6 +52,16 @@ public:
     static bool isVisible(const kt::Node* node);
     // No motion of its own running.
     static bool isStill(const kt::Node* node);
+    // Touches reach the game (screens switch them off while something flies in).
+    static bool inputOn();
+
+    // How many of an item strip's icons, from the first, lie wholly inside its view.
+    static std::size_t iconsInView(const Zub::MyScollView* list);
+    // The icon a robot round taps in a category: `usual` for pick 0, otherwise one of the
+    // items wholly in view (never the remove icon, 0), stirred with the category's name so
+    // that the next pick changes every category.
+    static std::size_t pickItem(unsigned picks, const std::string& category, std::size_t usual,
+                                std::size_t inView);
 
     // Logs why the driver gave up and returns false.
     static bool fail(const std::string& why);

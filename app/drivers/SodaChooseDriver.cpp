@@ -14,10 +14,6 @@ namespace {
 
 constexpr float kMargin = 120;  // how far from the screen's edges a machine's centre must be
 
-bool inputOn() {
-    return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
 }  // namespace
 
 Zub::MyScollView* SodaChooseDriver::strip() const {

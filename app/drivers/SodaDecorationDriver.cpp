@@ -19,26 +19,6 @@
 
 namespace {
 
-bool touchesOn() {
-    return kt::Director::getInstance()->getEventDispatcher()->isEnabled();
-}
-
-kt::Vec2 worldCentre(const kt::Node* node) {
-    return node->convertToWorldSpace(
-        {node->getContentSize().width / 2, node->getContentSize().height / 2});
-}
-
-// The pick stirred with the category's name, so that the next pick changes every category.
-std::uint32_t stir(unsigned picks, const std::string& category) {
-    std::uint32_t h = picks;
-    for (const char c : category) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    return h ^ (h >> 16);
-}
-
 bool grown(const kt::Node* box) {
     return box && ScreenDriver::isShown(box) && box->getScale() > 0.95f &&
            ScreenDriver::isStill(box);
@@ -76,10 +56,10 @@ std::vector<kt::Node*> SodaDecorationDriver::decorations(const std::string& cate
 }
 
 kt::Vec2 SodaDecorationDriver::creamCentre() const {
-    if (kt::Node* cream = findNode(kCream)) return worldCentre(cream);
+    if (kt::Node* cream = findNode(kCream)) return kt::Harness::centreOf(*cream);
     // Without its picture the ice cream still has its place.
     kt::Node* place = findNode(kCreamPlace);
-    return place ? worldCentre(place) : kt::Vec2{320, 700};
+    return place ? kt::Harness::centreOf(*place) : kt::Vec2{320, 700};
 }
 
 // --- Waiting ------------------------------------------------------------------------------
@@ -88,8 +68,8 @@ bool SodaDecorationDriver::waitForFirstStage(double timeoutSeconds) const {
     const bool ready = harness().waitFor(
         [this] {
             kt::Node* next = findNode(kNext);
-            return touchesOn() && isShown(next) && isStill(next) &&
-                   grown(findNode(kCategories[0])) && isStill(findNode(kCup));
+            return inputOn() && isShown(next) && isStill(next) && grown(findNode(kCategories[0])) &&
+                   isStill(findNode(kCup));
         },
         timeoutSeconds);
     return ready || fail("the soda decoration's first stage did not come in");
@@ -99,7 +79,7 @@ bool SodaDecorationDriver::waitForSecondStage(double timeoutSeconds) const {
     const bool ready = harness().waitFor(
         [this] {
             kt::Node* next = findNode(kNext);
-            return isLidPlaced() && touchesOn() && isShown(next) && isStill(next) &&
+            return isLidPlaced() && inputOn() && isShown(next) && isStill(next) &&
                    grown(findNode(kCategories[3])) && isStill(findNode(kCup));
         },
         timeoutSeconds);
@@ -121,7 +101,7 @@ bool SodaDecorationDriver::waitUntilSettled(double timeoutSeconds) const {
     const bool settled = harness().waitFor(
         [this] {
             kt::Node* sky = findNode(kStrawFlight);
-            if (!touchesOn() || (sky && !sky->getChildren().empty())) return false;
+            if (!inputOn() || (sky && !sky->getChildren().empty())) return false;
             bool flying = false;
             NodeHelper::visitAllNode(harness().getRunningScene(), [&](kt::Node* node) {
                 if (dynamic_cast<Zub::MultiSprite*>(node) && !isStill(node)) flying = true;
@@ -159,34 +139,19 @@ bool SodaDecorationDriver::tapItem(std::size_t index) const {
         {list->getContentSize().width, list->getContentSize().height / 2});
     // Swipe the strip along until the icon is well inside it.
     for (int swipe = 0; swipe < 8; ++swipe) {
-        const float x = worldCentre(icon).x;
+        const float x = kt::Harness::centreOf(*icon).x;
         if (x > left.x + 50 && x < right.x - 50) break;
         const float by = x >= right.x - 50 ? -220.0f : 220.0f;
         const kt::Vec2 from = (left + right) * 0.5f;
         harness().drag(from, from + kt::Vec2{by, 0}, 0.3);
         harness().step(0.8);
     }
-    harness().tap(worldCentre(icon));
+    harness().tap(kt::Harness::centreOf(*icon));
     return true;
 }
 
-std::size_t SodaDecorationDriver::iconsInView() const {
-    Zub::MyScollView* list = itemList();
-    if (!list) return 0;
-    const kt::Rect view = NodeHelper::getNodeRectInWorld(list);
-    std::size_t count = 0;
-    for (const auto& icon : list->getItems()) {
-        const kt::Rect at = NodeHelper::getNodeRectInWorld(icon.get());
-        if (at.getMinX() < view.getMinX() || at.getMaxX() > view.getMaxX()) break;
-        ++count;
-    }
-    return count;
-}
-
 std::size_t SodaDecorationDriver::pickedItem(const std::string& category, std::size_t usual) const {
-    const std::size_t inView = iconsInView();
-    if (_picks == 0 || inView < 2) return usual;
-    return 1 + stir(_picks, category) % (inView - 1);
+    return pickItem(_picks, category, usual, iconsInView(itemList()));
 }
 
 void SodaDecorationDriver::tapOverCream(kt::Vec2 fromCentre) const {
@@ -206,20 +171,20 @@ bool SodaDecorationDriver::dragLid(double seconds) const {
     kt::Node* lid = findNode(kLid);
     kt::Node* target = findNode(kLidTarget);
     if (!target) return fail("no drop area for the lid");
-    harness().drag(worldCentre(lid), worldCentre(target), seconds);
+    harness().drag(kt::Harness::centreOf(*lid), kt::Harness::centreOf(*target), seconds);
     return true;
 }
 
 bool SodaDecorationDriver::moveTopping(kt::Node* topping, kt::Vec2 by) const {
     if (!topping) return fail("no topping to move");
-    const kt::Vec2 from = worldCentre(topping);
+    const kt::Vec2 from = kt::Harness::centreOf(*topping);
     harness().drag(from, from + by, 0.5);
     return true;
 }
 
 bool SodaDecorationDriver::pinchTopping(kt::Node* topping, float spread) const {
     if (!topping) return fail("no topping to pinch");
-    const kt::Vec2 centre = worldCentre(topping);
+    const kt::Vec2 centre = kt::Harness::centreOf(*topping);
     const float half = topping->getContentSize().width * 0.3f;
     kt::Vec2 a = centre - kt::Vec2{half, 0};
     kt::Vec2 b = centre + kt::Vec2{half, 0};

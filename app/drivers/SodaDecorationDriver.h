@@ -59,8 +59,6 @@ public:
     bool chooseCategory(const std::string& name) const;
     // Taps icon `index` of the strip (0 is the remove icon), swiping to it first.
     bool tapItem(std::size_t index) const;
-    // How many icons, counted from the first, lie wholly inside the strip as it stands.
-    std::size_t iconsInView() const;
     // The icon play() taps in the category on show: `usual` for the default pick, else one
     // of the items wholly in view (never the remove icon), chosen by the pick.
     std::size_t pickedItem(const std::string& category, std::size_t usual) const;

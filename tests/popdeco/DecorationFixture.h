@@ -63,7 +63,7 @@ protected:
         return dynamic_cast<kt::ui::CheckBox*>(node(category));
     }
     kt::Rect worldRect(kt::Node* n) { return PopcornDecorationDriver::worldRect(n); }
-    kt::Vec2 worldCentre(kt::Node* n) { return PopcornDecorationDriver::centreOf(n); }
+    kt::Vec2 worldCentre(kt::Node* n) { return kt::Harness::centreOf(*n); }
     std::vector<kt::Node*> placed(const std::string& category) { return driver().placed(category); }
     Zub::MultiSprite* sticker(const std::string& category, std::size_t i = 0) {
         return driver().sticker(category, i);
