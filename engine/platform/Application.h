@@ -93,6 +93,8 @@ private:
     void drawFrame();
     std::string frameName() const;
     void reportFrameTimes();
+    void checkDamage(const Image& frame);
+    void reportDamageChecks();
     int play();
 
     void onWindowResized(int widthPixels, int heightPixels) override;
@@ -108,6 +110,8 @@ private:
 
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Renderer> _wholeRenderer;  // --check-damage: the same frames drawn whole
+    long long _damageChecks = 0, _damageDiffering = 0;
     DesktopInput _desktopInput;
     Harness _harness;
     std::vector<std::string> _traceLines;

@@ -30,11 +30,9 @@ public:
     enum class Kind : uint8_t { Exact, Shared };
 
     struct Entry {
-        Image picture;        // empty until the key was asked for a second time
-        int originX = 0;      // where `picture`'s top-left sits relative to the
-        int originY = 0;      //   whole-pixel part of the translation it was made with
-        float fractionX = 0;  // the translation's fraction it was made with
-        float fractionY = 0;
+        Image picture;    // empty until the key was asked for a second time
+        int originX = 0;  // where `picture`'s top-left sits from the whole pixel
+        int originY = 0;  //   the translation is rounded to
         uint64_t lastUse = 0;
         Kind kind = Kind::Exact;
         std::list<Key>::iterator order;  // place in its kind's use order
