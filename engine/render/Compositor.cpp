@@ -170,14 +170,6 @@ struct Source {
     PixelRect box;                    // surface pixels the draw may touch
     bool opaque = false;              // every pixel of the box gets an opaque source pixel
     bool tinted = false;              // the tint is already in the pixels
-    Image scratch;                    // a picture baked for this draw alone
-
-    Source() = default;
-    Source(const Source&) = delete;
-    Source& operator=(const Source&) = delete;
-    ~Source() {
-        if (!scratch.empty()) ScratchPool::shared().giveBack(std::move(scratch));
-    }
 };
 
 PixelRect limit(const PixelRect& box, const Surface& surface) {
@@ -227,7 +219,7 @@ struct Baked {
 };
 
 // Bakes the picture under `m`'s linear part, tinted, into `out` (pooled when `scratch`, so a
-// picture baked for one draw allocates nothing; otherwise trimmed to what shows, for keeping).
+// picture kept briefly allocates nothing; otherwise trimmed to what shows, for keeping long).
 bool bake(Baked& out, pixman_image_t* view, const Picture& picture, const AffineTransform& m,
           Color3B tint, bool scratch) {
     AffineTransform local = m;
@@ -329,26 +321,19 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         TransformCache& cache = TransformCache::shared();
         const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
                                       fixed16(m.c),      fixed16(m.d),   packed(tint)};
+        // A first sighting is kept only for this frame and the next (particles share theirs
+        // at once), so a picture whose size or angle changes every frame fills no memory;
+        // seen again, it is kept as long as it is used.
         bool created = false;
         TransformCache::Entry& entry = cache.find(
-            key, shared ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
-        if (!entry.picture.empty())
-            return placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY,
-                              m);
-        // Kept from the second sighting on (particles share theirs at once), so a picture
-        // whose size or angle changes every frame fills no memory.
-        const bool keep = !created || quantized;
-        Baked baked;
-        if (!bake(baked, source.image, picture, m, tint, !keep)) return false;
-        if (!keep) {
-            source.scratch = std::move(baked.picture);
-            return placeBaked(source, surface, picture, source.scratch, baked.originX,
-                              baked.originY, m);
+            key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
+        if (!created && shared) cache.find(key, TransformCache::Kind::Shared, created);
+        if (entry.picture.empty()) {
+            Baked baked;
+            const bool brief = created && !quantized;
+            if (!bake(baked, source.image, picture, m, tint, brief)) return false;
+            cache.keep(entry, std::move(baked.picture), baked.originX, baked.originY, brief);
         }
-        entry.picture = std::move(baked.picture);
-        entry.originX = baked.originX;
-        entry.originY = baked.originY;
-        cache.noteBytesAdded(std::size_t(entry.picture.width()) * entry.picture.height() * 4);
         return placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m);
     }
 
