@@ -64,6 +64,9 @@ public:
 
     bool saveScreenshot(const std::string& path);
     Harness& getHarness() { return _harness; }
+    // What --check-damage has compared so far: frames, and how many of them differed.
+    long long getDamageCheckedFrames() const { return _damageChecks; }
+    long long getDamageDifferingFrames() const { return _damageDiffering; }
     // What --frame-times has measured so far.
     const FrameTimes& getFrameTimes() const { return _frameTimes; }
     // Draws the running scene into the frame (the window's, or the screenshot's).
