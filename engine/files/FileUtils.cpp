@@ -38,7 +38,9 @@ bool climbsOut(const std::string& name) {
 // leads. Empty when it cannot be worked out.
 fs::path realPath(const std::string& path) {
     std::error_code error;
-    fs::path real = fs::weakly_canonical(fs::absolute(path, error), error);
+    const fs::path absolute = fs::absolute(path, error);
+    if (error) return {};
+    fs::path real = fs::weakly_canonical(absolute, error);
     if (error) return {};
     // "/a/b/" and "/a/b" are one folder.
     if (!real.has_filename() && real.has_relative_path()) real = real.parent_path();
