@@ -254,26 +254,15 @@ void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransfo
 
 void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
     if (_measuring) {
-        float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-        for (const Vec2& p : points) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        PixelRect bounds;
-        if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
-            const int l = int(std::floor(minX)), t = int(std::floor(minY));
-            bounds = {l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t};
-            _measured = _measured.united(bounds);
-        }
+        const PixelRect bounds = compositor::coveredPixels(points);
+        _measured = _measured.united(bounds);
         uint64_t draw = 0x2545f4914f6cdd1dull;
         for (const Vec2& p : points) draw = mixInto(draw, bitsOf(p.x) << 32 | bitsOf(p.y));
         draw = mixInto(draw, uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
                                  uint64_t(straight.b) << 8 | straight.a);
         draw = mixInto(draw, uint64_t(blend.src) << 8 | uint64_t(blend.dst));
         noteDraw({draw});
-        record({bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2}, draw);
+        record(compositor::coveredPixels(points, 1), draw);
         return;
     }
     if (target().shapesOnly) straight = {255, 255, 255, 255};
