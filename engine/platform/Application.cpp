@@ -283,7 +283,8 @@ void Application::drawFrame() {
 
 void Application::checkDamage(const Image& frame) {
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (dynamic_cast<TransitionScene*>(scene)) return;  // drawn whole either way
+    // Page turns are drawn whole either way (and keep pictures of their own between frames).
+    if (dynamic_cast<TransitionScene*>(scene) && !dynamic_cast<TransitionFade*>(scene)) return;
     _wholeRenderer->init(frame.width(), frame.height());
     _wholeRenderer->setClearColor(_renderer->getClearColor());
     const Image& whole = _wholeRenderer->renderScene(scene);

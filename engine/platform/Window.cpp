@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/DesktopInput.h"
 #include "engine/render/Image.h"
@@ -129,6 +130,11 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The texture's pixels may be gone: the next frame is sent whole.
+                _textureStale = true;
+                break;
             case SDL_QUIT:
                 listener.onWindowClosed();
                 break;
@@ -250,7 +256,7 @@ double Window::waitForNextFrame(double interval) {
 }
 
 void Window::present(const Image& frame, const std::vector<PixelRect>& changed) {
-    bool whole = false;
+    bool whole = std::exchange(_textureStale, false);
     if (!frame.empty() &&
         (!_texture || _textureWidth != frame.width() || _textureHeight != frame.height())) {
         if (_texture) SDL_DestroyTexture(_texture);

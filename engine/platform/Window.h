@@ -85,6 +85,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     int _textureWidth = 0, _textureHeight = 0;
+    bool _textureStale = false;  // the texture no longer holds the last frame
     unsigned long long _lastFrameCounter = 0;
     bool _minimised = false;
     Rect _playArea;

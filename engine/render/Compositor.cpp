@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -367,46 +368,63 @@ void compositeBox(pixman_op_t op, pixman_image_t* src, int srcX, int srcY, pixma
 
 }  // namespace
 
-PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
-    const float w = float(region.width), h = float(region.height);
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+namespace {
+
+// Where points reach; not `sane` for NaN or absurd ones.
+struct Extent {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool sane = false;
+};
+
+Extent extentOf(std::span<const Vec2> points) {
+    Extent e;
+    if (points.empty()) return e;
+    e.minX = e.maxX = points[0].x;
+    e.minY = e.maxY = points[0].y;
+    for (const Vec2& p : points) {
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minY = std::min(e.minY, p.y);
+        e.maxY = std::max(e.maxY, p.y);
     }
-    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return {};  // NaN or absurd
+    e.sane = e.maxX - e.minX < 1e7f && e.maxY - e.minY < 1e7f;
+    return e;
+}
+
+std::array<Vec2, 4> cornersOf(const PixelRect& region, const AffineTransform& m) {
+    const float w = float(region.width), h = float(region.height);
+    return {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+}
+
+}  // namespace
+
+PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
+    const Extent e = extentOf(cornersOf(region, m));
+    if (!e.sane) return {};
     int l, t, r, b;
     if (isAxisAligned(m)) {
         // Pixels whose centres are covered.
-        l = int(std::lround(minX)), t = int(std::lround(minY));
-        r = int(std::lround(maxX)), b = int(std::lround(maxY));
+        l = int(std::lround(e.minX)), t = int(std::lround(e.minY));
+        r = int(std::lround(e.maxX)), b = int(std::lround(e.maxY));
     } else {
-        l = int(std::floor(minX)), t = int(std::floor(minY));
-        r = int(std::ceil(maxX)), b = int(std::ceil(maxY));
+        l = int(std::floor(e.minX)), t = int(std::floor(e.minY));
+        r = int(std::ceil(e.maxX)), b = int(std::ceil(e.maxY));
     }
     if (r <= l || b <= t) return {};
     return {l, t, r - l, b - t};
 }
 
+PixelRect coveredPixels(std::span<const Vec2> points, int slack) {
+    const Extent e = extentOf(points);
+    if (!e.sane) return {};
+    const int l = int(std::floor(e.minX)) - slack, t = int(std::floor(e.minY)) - slack;
+    return {l, t, int(std::ceil(e.maxX)) + slack - l, int(std::ceil(e.maxY)) + slack - t};
+}
+
 PixelRect reachedBounds(const PixelRect& region, const AffineTransform& m) {
-    const float w = float(region.width), h = float(region.height);
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return {};  // NaN or absurd
     // Whole-pixel placement moves a kept picture by up to half a pixel and its rounded size
     // by one more; fine steps move its corners by a third of one.
-    constexpr int kSlack = 2;
-    const int l = int(std::floor(minX)) - kSlack, t = int(std::floor(minY)) - kSlack;
-    return {l, t, int(std::ceil(maxX)) + kSlack - l, int(std::ceil(maxY)) + kSlack - t};
+    return coveredPixels(cornersOf(region, m), 2);
 }
 
 void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,

@@ -74,11 +74,16 @@ const Image& Renderer::renderScene(Node* scene) {
     _targets.clear();
     _damage.clear();
     auto* transition = dynamic_cast<TransitionScene*>(scene);
-    if (transition || !scene || !_damageTracking) {
+    const bool fadedBefore = std::exchange(_fadedLastFrame, false);
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && _damageTracking) {
+        if (!fadedBefore) _fadeTiles.forget();
+        drawFade(*fade);
+    } else if (transition || !scene || !_damageTracking) {
         drawWhole(scene);
     } else {
-        drawChanged(scene);
+        drawChanged(scene, _frame, _tiles);
     }
+    if (!_fadedLastFrame) _fadeLayer = Image();
     _drawArea = {0, 0, _frame.width(), _frame.height()};
     compositor::endFrame();
     for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
@@ -103,19 +108,47 @@ void Renderer::drawWhole(Node* scene) {
     endTarget();
 }
 
-void Renderer::drawChanged(Node* scene) {
-    TransitionPainter::forget();
+void Renderer::drawFade(TransitionFade& fade) {
+    _fadedLastFrame = true;
+    Scene* shows = TransitionPainter::fadeShows(fade);
+    if (_fadeLayer.width() != _frame.width() || _fadeLayer.height() != _frame.height()) {
+        _fadeLayer = Image(_frame.width(), _frame.height());
+        _fadeTiles.forget();
+    }
+    if (shows != _fadeShows) _fadeTiles.forget();
+    _fadeShows = shows;
+    if (shows) {
+        drawChanged(shows, _fadeLayer, _fadeTiles);
+    } else {
+        Surface layer = Surface::of(_fadeLayer);
+        compositor::clear(layer, layer.clip, _clearColor);
+        _fadeTiles.forget();
+    }
+    _tiles.forget();
+    _damage = {{0, 0, _frame.width(), _frame.height()}};
+    _drawArea = _damage.front();
+    Surface frame = Surface::of(_frame);
+    compositor::copy(frame, _fadeLayer, 0, 0);
     beginTarget(_frame, frameTransform());
+    TransitionPainter::paintFadeColour(*this, fade);
+    endTarget();
+}
+
+void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
+    if (&image == &_frame) TransitionPainter::forget();
+    _tracked = &image;
+    beginTarget(image, frameTransform());
     // What every draw would be, without drawing.
-    _tiles.begin(_frame.width(), _frame.height());
+    tiles.begin(image.width(), image.height());
+    _recordingInto = &tiles;
     _measuring = _recording = true;
     _measured = {};
     _signature = 0;
     scene->visit(*this, AffineTransform::identity());
     _measuring = _recording = false;
-    if (_clearColor != _recordedClearColor) _tiles.forget();
+    if (_clearColor != _recordedClearColor) tiles.forget();
     _recordedClearColor = _clearColor;
-    _damage = _tiles.finish();
+    _damage = tiles.finish();
     // Each changed area is cleared and drawn with everything that reaches into it.
     for (const PixelRect& area : _damage) {
         _drawArea = area;
@@ -124,19 +157,20 @@ void Renderer::drawChanged(Node* scene) {
         clearPendingFrame();
     }
     endTarget();
+    _tracked = &_frame;
 }
 
 void Renderer::clearPendingFrame() {
     if (!_frameClearPending || _targets.empty()) return;
     _frameClearPending = false;
-    Surface surface{&_frame, _drawArea, nullptr};
+    Surface surface{_tracked, _drawArea, nullptr};
     compositor::clear(surface, surface.clip, _clearColor);
 }
 
 void Renderer::record(const PixelRect& bounds, uint64_t signature) {
     if (!_recording || _measureDepth > 0 || _targets.size() != 1) return;
     const ClipLevel& clip = target().clips.back();
-    _tiles.add(bounds.intersected(clip.rect), mixInto(signature, clip.signature));
+    _recordingInto->add(bounds.intersected(clip.rect), mixInto(signature, clip.signature));
 }
 
 void Renderer::noteClip(ClipLevel& level, std::initializer_list<uint64_t> values) {
@@ -182,7 +216,7 @@ Surface Renderer::currentSurface() {
     if (_frameClearPending && !_measuring) clearPendingFrame();
     Target& t = target();
     PixelRect clip = t.clips.back().rect;
-    if (t.image == &_frame) clip = clip.intersected(_drawArea);
+    if (t.image == _tracked) clip = clip.intersected(_drawArea);
     return {t.image, clip, t.clips.back().mask};
 }
 
@@ -202,8 +236,8 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
         record(compositor::reachedBounds(picture.region, m), draw);
         return;
     }
-    if (_frameClearPending && target().image == &_frame && target().clips.size() == 1 &&
-        compositor::replacesSurface(Surface::of(_frame), picture, m, style)) {
+    if (_frameClearPending && target().image == _tracked && target().clips.size() == 1 &&
+        compositor::replacesSurface(Surface::of(*_tracked), picture, m, style)) {
         _frameClearPending = false;  // this picture covers every pixel
     }
     if (target().shapesOnly) {
@@ -254,26 +288,15 @@ void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransfo
 
 void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
     if (_measuring) {
-        float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-        for (const Vec2& p : points) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        PixelRect bounds;
-        if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
-            const int l = int(std::floor(minX)), t = int(std::floor(minY));
-            bounds = {l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t};
-            _measured = _measured.united(bounds);
-        }
+        const PixelRect bounds = compositor::coveredPixels(points);
+        _measured = _measured.united(bounds);
         uint64_t draw = 0x2545f4914f6cdd1dull;
         for (const Vec2& p : points) draw = mixInto(draw, bitsOf(p.x) << 32 | bitsOf(p.y));
         draw = mixInto(draw, uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
                                  uint64_t(straight.b) << 8 | straight.a);
         draw = mixInto(draw, uint64_t(blend.src) << 8 | uint64_t(blend.dst));
         noteDraw({draw});
-        record({bounds.x - 1, bounds.y - 1, bounds.width + 2, bounds.height + 2}, draw);
+        record(compositor::coveredPixels(points, 1), draw);
         return;
     }
     if (target().shapesOnly) straight = {255, 255, 255, 255};

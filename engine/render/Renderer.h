@@ -16,6 +16,8 @@
 namespace kt {
 
 class Node;
+class Scene;
+class TransitionFade;
 
 // Draws the scene graph into an RGBA frame. Nodes draw through it from Node::draw with their
 // node-to-world transform (world = design points, y up); the renderer maps world points to
@@ -113,7 +115,8 @@ private:
 
     Target& target() { return _targets.back(); }
     void drawWhole(Node* scene);
-    void drawChanged(Node* scene);
+    void drawChanged(Node* scene, Image& image, DamageTiles& tiles);
+    void drawFade(TransitionFade& fade);
     void record(const PixelRect& bounds, uint64_t signature);
     void noteClip(ClipLevel& level, std::initializer_list<uint64_t> values);
     PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
@@ -137,6 +140,13 @@ private:
     bool _recording = false;  // the frame's recording pass is under way
     Color4B _recordedClearColor{0, 0, 0, 255};
     DamageTiles _tiles;
+    Image* _tracked = &_frame;              // the picture drawChanged draws into
+    DamageTiles* _recordingInto = &_tiles;  // and the tiles its recording fills
+    // A fade keeps the scene it shows (drawn only where it changed) and puts the colour over.
+    Image _fadeLayer;
+    DamageTiles _fadeTiles;
+    Scene* _fadeShows = nullptr;
+    bool _fadedLastFrame = false;
     PixelRect _drawArea;  // frame pixels the current pass may change
     std::vector<PixelRect> _damage;
 };
