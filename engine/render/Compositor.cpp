@@ -172,6 +172,14 @@ struct Source {
     PixelRect box;                    // surface pixels the draw may touch
     bool opaque = false;              // every pixel of the box gets an opaque source pixel
     bool tinted = false;              // the tint is already in the pixels
+    Image scratch;                    // a pooled picture baked for this draw alone
+
+    Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source() {
+        if (!scratch.empty()) ScratchPool::shared().giveBack(std::move(scratch));
+    }
 };
 
 PixelRect limit(const PixelRect& box, const Surface& surface) {
@@ -212,63 +220,66 @@ uint32_t packed(Color3B c) {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
-// A picture baked under a transform's linear part, tinted: `picture`'s top-left sits at
-// (originX, originY) from where the transform puts the region's origin.
-struct Baked {
-    Image picture;
-    int originX = 0;
-    int originY = 0;
-};
-
-// Bakes the picture under `m`'s linear part, tinted, into `out` (pooled when `scratch`, so a
-// picture kept briefly allocates nothing; otherwise trimmed to what shows, for keeping long).
-bool bake(Baked& out, pixman_image_t* view, const Picture& picture, const AffineTransform& m,
-          Color3B tint, bool scratch) {
-    AffineTransform local = m;
-    local.tx = local.ty = 0;
-    const PixelRect bounds = transformedBounds(picture.region, local);
-    if (bounds.empty()) return false;
+// Bakes `part` of the picture under `local` (a linear transform: no translation), tinted, into
+// `out` (part's size): pixel (x, y) of `out` is pixel (part.x + x, part.y + y) of the whole bake.
+// Each pixel depends on the transform alone, so a part is the same as the whole bake's there.
+bool bakePart(Image& out, const PixelRect& part, pixman_image_t* view, const Picture& picture,
+              const AffineTransform& local, Color3B tint) {
+    if (out.empty() || part.empty()) return false;
+    if (tint == Color3B::white() && !isIdentityLinear(local)) {
+        Surface surface = Surface::of(out);
+        if (turnedspan::composite(turnedspan::Op::Src, picture, local, 255, surface, surface.clip,
+                                  part.x, part.y))
+            return true;
+    }
     if (isIdentityLinear(local)) {
         pixman_image_set_transform(view, nullptr);
         pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
     } else if (!setInverseTransform(view, local)) {
         return false;
     }
-    Image baked = scratch ? ScratchPool::shared().takeImage(bounds.width, bounds.height)
-                          : Image::uninitialized(bounds.width, bounds.height);
-    if (baked.empty()) return false;
     PixmanRef mask;
     if (tint != Color3B::white()) mask = tintMask(tint, 255);
-    pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, baked.pixmanImage(), bounds.x,
-                             bounds.y, 0, 0, 0, 0, bounds.width, bounds.height);
-    out.originX = bounds.x;
-    out.originY = bounds.y;
-    if (scratch) {
-        out.picture = std::move(baked);
-        return true;
-    }
-    // Keep only the part that shows: turned pictures have empty corners, and drawing them
-    // would read them for nothing every frame. (Fully transparent pixels change nothing under
-    // any of the blends, so trimming them leaves every draw as it was.)
+    pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, out.pixmanImage(), part.x, part.y, 0,
+                             0, 0, 0, part.width, part.height);
+    return true;
+}
+
+AffineTransform linearPart(const AffineTransform& m) {
+    AffineTransform local = m;
+    local.tx = local.ty = 0;
+    return local;
+}
+
+// Bakes the whole picture under `m`'s linear part, tinted, into the cache entry, trimmed to what
+// shows: turned pictures have empty corners, and drawing them would read them for nothing every
+// frame. (Fully transparent pixels change nothing under any of the blends, so trimming them
+// leaves every draw as it was.)
+bool bakeToKeep(TransformCache& cache, TransformCache::Entry& entry, pixman_image_t* view,
+                const Picture& picture, const AffineTransform& m, Color3B tint) {
+    const AffineTransform local = linearPart(m);
+    const PixelRect bounds = transformedBounds(picture.region, local);
+    if (bounds.empty()) return false;
+    Image baked = Image::uninitialized(bounds.width, bounds.height);
+    if (!bakePart(baked, bounds, view, picture, local, tint)) return false;
+    int originX = bounds.x, originY = bounds.y;
     const PixelRect visible = picture.opaque && isAxisAligned(local)
                                   ? PixelRect{0, 0, bounds.width, bounds.height}
                                   : visibleArea(baked);
     if (visible.empty()) {
-        out.picture = Image(1, 1);
-        return true;
-    }
-    if (visible.width < bounds.width * 9 / 10 || visible.height < bounds.height * 9 / 10) {
+        baked = Image(1, 1);
+    } else if (visible.width < bounds.width * 9 / 10 || visible.height < bounds.height * 9 / 10) {
         Image trimmed = Image::uninitialized(visible.width, visible.height);
         if (!trimmed.empty()) {
             for (int y = 0; y < visible.height; ++y)
                 std::memcpy(trimmed.row(y), baked.row(visible.y + y) + visible.x,
                             std::size_t(visible.width) * 4);
             baked = std::move(trimmed);
-            out.originX += visible.x;
-            out.originY += visible.y;
+            originX += visible.x;
+            originY += visible.y;
         }
     }
-    out.picture = std::move(baked);
+    cache.keep(entry, std::move(baked), originX, originY);
     return true;
 }
 
@@ -284,6 +295,27 @@ bool placeBaked(Source& source, const Surface& surface, const Picture& picture, 
     source.opaque = picture.opaque && isAxisAligned(m);
     source.tinted = true;
     return !source.box.empty();
+}
+
+// Bakes for this draw alone only what it shows: the part of the bake inside the surface's clip,
+// in a pooled picture.
+bool bakeShownPart(Source& source, const Surface& surface, const Picture& picture,
+                   const AffineTransform& m, Color3B tint) {
+    const AffineTransform local = linearPart(m);
+    const PixelRect bounds = transformedBounds(picture.region, local);
+    const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
+    const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
+    if (box.empty()) return false;
+    source.scratch = ScratchPool::shared().takeImage(box.width, box.height);
+    if (!bakePart(source.scratch, box.translated(-shiftX, -shiftY), source.owned.image, picture,
+                  local, tint))
+        return false;
+    source.image = source.scratch.pixmanImage();
+    source.box = box;
+    source.srcX = source.srcY = 0;
+    source.opaque = picture.opaque && isAxisAligned(m);
+    source.tinted = true;
+    return true;
 }
 
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
@@ -323,18 +355,17 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         TransformCache& cache = TransformCache::shared();
         const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
                                       fixed16(m.c),      fixed16(m.d),   packed(tint)};
-        // A first sighting is kept only for this frame and the next (particles share theirs
-        // at once), so a picture whose size or angle changes every frame fills no memory;
-        // seen again, it is kept as long as it is used.
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
-        if (!created && shared) cache.find(key, TransformCache::Kind::Shared, created);
+        const bool seenBefore = !cache.isNewThisFrame(entry);
+        if (seenBefore && shared) cache.find(key, TransformCache::Kind::Shared, created);
         if (entry.picture.empty()) {
-            Baked baked;
-            const bool brief = created && !quantized;
-            if (!bake(baked, source.image, picture, m, tint, brief)) return false;
-            cache.keep(entry, std::move(baked.picture), baked.originX, baked.originY, brief);
+            // Kept from a frame after the first that shows it (particles share theirs at once),
+            // so a picture whose size or angle changes every frame fills no memory and bakes
+            // only what each draw shows.
+            if (!seenBefore && !quantized) return bakeShownPart(source, surface, picture, m, tint);
+            if (!bakeToKeep(cache, entry, source.image, picture, m, tint)) return false;
         }
         return placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m);
     }

@@ -1,7 +1,5 @@
 #include "engine/render/TransformCache.h"
 
-#include "engine/render/ScratchPool.h"
-
 namespace kt {
 
 namespace {
@@ -32,6 +30,7 @@ TransformCache::Entry& TransformCache::find(const Key& key, Kind kind, bool& cre
     created = inserted;
     if (inserted) {
         entry.kind = kind;
+        entry.firstUse = _frame;
         entry.order = orderOf(kind).insert(orderOf(kind).begin(), key);
     } else if (kind == Kind::Shared && entry.kind == Kind::Exact) {
         // Shared use outlives exact use.
@@ -47,7 +46,6 @@ TransformCache::Entry& TransformCache::find(const Key& key, Kind kind, bool& cre
 
 void TransformCache::release(Entry& entry) {
     _bytes -= imageBytes(entry.picture);
-    if (entry.pooled) ScratchPool::shared().giveBack(std::move(entry.picture));
     entry.picture = Image();
 }
 
@@ -66,12 +64,11 @@ void TransformCache::dropIdle(std::list<Key>& order, uint64_t keepFrames) {
     }
 }
 
-void TransformCache::keep(Entry& entry, Image picture, int originX, int originY, bool pooled) {
+void TransformCache::keep(Entry& entry, Image picture, int originX, int originY) {
     release(entry);
     entry.picture = std::move(picture);
     entry.originX = originX;
     entry.originY = originY;
-    entry.pooled = pooled;
     _bytes += imageBytes(entry.picture);
     if (_bytes > kMaxBytes) evictTo(kMaxBytes * 3 / 4);
 }

@@ -35,7 +35,7 @@ public:
         int originY = 0;  //   the translation is rounded to
         uint64_t lastUse = 0;
         Kind kind = Kind::Exact;
-        bool pooled = false;             // `picture` came from the scratch pool and goes back to it
+        uint64_t firstUse = 0;           // the frame it was first asked for in
         std::list<Key>::iterator order;  // place in its kind's use order
     };
 
@@ -43,9 +43,10 @@ public:
     Entry& find(const Key& key, Kind kind, bool& created);
     void endFrame();
     void clear();
-    // Stores a baked picture in the entry (`pooled`: taken from the scratch pool); may drop
-    // the least recently used others.
-    void keep(Entry& entry, Image picture, int originX, int originY, bool pooled);
+    // Stores a baked picture in the entry; may drop the least recently used others.
+    void keep(Entry& entry, Image picture, int originX, int originY);
+    // The entry was first asked for in this frame.
+    bool isNewThisFrame(const Entry& entry) const { return entry.firstUse == _frame; }
     std::size_t bytes() const { return _bytes; }
     std::size_t size() const { return _entries.size(); }
 

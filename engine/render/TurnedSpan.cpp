@@ -128,7 +128,7 @@ void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, ui
 }  // namespace
 
 bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
-               Surface& surface, const PixelRect& box) {
+               Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
     if (picture.empty() || !surface.image || box.empty()) return false;
     if (surface.mask && opacity != 255) return false;
     // A copy through coverage would clear what the coverage keeps out: not ours to do.
@@ -151,9 +151,10 @@ bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t 
         // The centre of the row's first pixel in the picture, as pixman_transform_point_3d
         // finds it (whole and half parts multiplied apart, the half rounded).
         const int64_t half = pixman_fixed_1 / 2;
-        const int32_t x = int32_t(int64_t(t00) * box.x + int64_t(t01) * row + t02 +
+        const int64_t atX = box.x + offsetX, atY = row + offsetY;
+        const int32_t x = int32_t(int64_t(t00) * atX + int64_t(t01) * atY + t02 +
                                   ((int64_t(t00) * half + int64_t(t01) * half + 0x8000) >> 16));
-        const int32_t y = int32_t(int64_t(t10) * box.x + int64_t(t11) * row + t12 +
+        const int32_t y = int32_t(int64_t(t10) * atX + int64_t(t11) * atY + t12 +
                                   ((int64_t(t10) * half + int64_t(t11) * half + 0x8000) >> 16));
         uint32_t* out = surface.image->row(row) + box.x;
         int from = 0, to = box.width;

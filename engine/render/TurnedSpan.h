@@ -18,8 +18,11 @@ enum class Op : uint8_t { Over, Src };
 // several times faster. `pictureToSurface` is the draw's transform; pictures that are not
 // turned clamp at their edges, turned ones fade out. Every surface pixel of `box` is written
 // (or left, for Over with nothing to add); `opacity` and the surface's mask scale the picture.
-// False, with nothing drawn, for a transform it cannot invert.
+// False, with nothing drawn, for a transform it cannot invert. With an offset, surface pixel
+// (x, y) is pixel (x + offsetX, y + offsetY) of the transform's space: a part of a larger
+// picture, sampled exactly as that picture would be.
 bool composite(Op op, const Picture& picture, const AffineTransform& pictureToSurface,
-               uint8_t opacity, Surface& surface, const PixelRect& box);
+               uint8_t opacity, Surface& surface, const PixelRect& box, int offsetX = 0,
+               int offsetY = 0);
 
 }  // namespace kt::turnedspan

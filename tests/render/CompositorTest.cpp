@@ -144,16 +144,18 @@ TEST(Compositor, AReusablePictureShowsTheSameKeptOrNotAtTheNearestWholePixel) {
     Image direct(60, 60), kept(60, 60);
     Surface directSurface = Surface::of(direct);
     compositor::drawPicture(directSurface, whole(picture, 77), nearest, {}, TransformReuse::None);
-    // The first draw keeps its picture briefly, the second for good; the third uses it; after
-    // a purge it is made again. Each shows the same pixels.
+    // Frame by frame: the first frame that shows it does not keep its picture, the next keeps
+    // it, the one after uses it; after a purge it is new again. Each shows the same pixels.
+    const bool keptAfter[] = {false, true, true, false};
     for (int i = 0; i < 4; ++i) {
         if (i == 3) compositor::purgeTransformCache();
         kept.fill({0, 0, 0, 0});
         Surface keptSurface = Surface::of(kept);
         compositor::drawPicture(keptSurface, whole(picture, 77), m, {}, TransformReuse::Stable);
-        EXPECT_GT(compositor::transformCacheBytes(), 0u);
+        EXPECT_EQ(compositor::transformCacheBytes() > 0, keptAfter[i]) << i;
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x) ASSERT_EQ(kept.pixel(x, y), direct.pixel(x, y)) << i;
+        compositor::endFrame();
     }
     compositor::drawPicture(directSurface, whole(picture, 77), nearest, {}, TransformReuse::Stable);
     // Moved by whole pixels, the kept picture moves with it.
@@ -167,6 +169,43 @@ TEST(Compositor, AReusablePictureShowsTheSameKeptOrNotAtTheNearestWholePixel) {
     compositor::endFrame();
     compositor::endFrame();
     EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+}
+
+TEST(Compositor, APictureFirstSeenInPartsShowsWhatItShowsWhole) {
+    // A frame redrawn in areas bakes a newly turned or scaled picture area by area: each part
+    // must be the whole bake's pixels there, whatever the turn, tint or clip.
+    Image picture(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            picture.setPixel(x, y, {uint8_t(x * 8), uint8_t(y * 12), uint8_t(200 - x * 3), 255});
+    struct Case {
+        float degrees, scale;
+        Color3B tint;
+    } cases[] = {{23, 1.4f, Color3B::white()},
+                 {0, 1.7f, Color3B::white()},
+                 {-61, 0.8f, Color3B::white()},
+                 {37, 1.2f, {255, 140, 90}}};
+    for (const Case& c : cases) {
+        AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(c.degrees),
+                                                    AffineTransform::scaling(c.scale, c.scale));
+        m.tx = 31.3f;
+        m.ty = 22.6f;
+        const DrawStyle style{255, c.tint, BlendFunc::normal()};
+        compositor::purgeTransformCache();
+        Image together(80, 70), parts(80, 70);
+        Surface all = Surface::of(together);
+        compositor::drawPicture(all, whole(picture, 55), m, style, TransformReuse::Stable);
+        compositor::purgeTransformCache();
+        for (const PixelRect clip :
+             {PixelRect{0, 0, 37, 70}, PixelRect{37, 0, 43, 29}, PixelRect{37, 29, 43, 41}}) {
+            Surface part{&parts, clip, nullptr};
+            compositor::drawPicture(part, whole(picture, 55), m, style, TransformReuse::Stable);
+        }
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 80; ++x)
+                ASSERT_EQ(parts.pixel(x, y), together.pixel(x, y))
+                    << c.degrees << " degrees at " << x << "," << y;
+    }
 }
 
 // How far `got` is from lying within one pixel of `exact`: the most any channel of a pixel
@@ -220,13 +259,16 @@ TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
         return target;
     };
     // Three nodes turning through nearly the same angle at different sub-pixel places: each
-    // is drawn from one copy at the shared step, which the first makes; the same draw shows
-    // the same pixels whether or not the copy is kept.
+    // is drawn at the same shared step; the first frame keeps nothing, the next keeps the copy
+    // and both of its nodes use it. The same draw shows the same pixels, kept or not.
     draw(turned(31.0f, 30.3f, 28.6f), TransformReuse::Stable);
-    const std::size_t kept = compositor::transformCacheBytes();
-    EXPECT_GT(kept, 0u);
+    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+    compositor::endFrame();
+    std::size_t kept = 0;
     for (const AffineTransform& m : {turned(31.1f, 30.8f, 29.1f), turned(31.05f, 31.6f, 27.9f)}) {
         const Image snapped = draw(m, TransformReuse::Stable);
+        if (!kept) kept = compositor::transformCacheBytes();
+        EXPECT_GT(kept, 0u);
         EXPECT_EQ(compositor::transformCacheBytes(), kept);
         const Image exact = draw(m, TransformReuse::None);
         EXPECT_LE(distanceBeyondOnePixel(snapped, exact), 6);
@@ -238,7 +280,8 @@ TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
         const Image fresh = draw(m, TransformReuse::Stable);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) ASSERT_EQ(fresh.pixel(x, y), fromKept.pixel(x, y));
-        draw(turned(31.1f, 30.8f, 29.1f), TransformReuse::Stable);  // seen again: kept a while
+        compositor::endFrame();
+        draw(m, TransformReuse::Stable);  // seen again: kept a while
     }
     // The check has teeth: two pixels off is far outside it.
     const AffineTransform m = turned(31.1f, 30.8f, 29.1f);
