@@ -226,7 +226,8 @@ uint32_t packed(Color3B c) {
 bool bakePart(Image& out, const PixelRect& part, pixman_image_t* view, const Picture& picture,
               const AffineTransform& local, Color3B tint) {
     if (out.empty() || part.empty()) return false;
-    if (tint == Color3B::white() && !isIdentityLinear(local)) {
+    // Turned pictures go through our own span; pixman's scaling paths are faster than it.
+    if (tint == Color3B::white() && !isAxisAligned(local)) {
         Surface surface = Surface::of(out);
         if (turnedspan::composite(turnedspan::Op::Src, picture, local, 255, surface, surface.clip,
                                   part.x, part.y))
