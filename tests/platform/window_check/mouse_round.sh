@@ -16,9 +16,9 @@
 #
 # Points are design points of the 640 x 960 game, measured from the top left as they appear
 # in the game's own screenshots; `at` scales them to the window (648 x 972 on this screen),
-# so a press lands in the middle of what a child sees. The seed is fixed (3): the layout of
-# every screen this script plays is the same for every seed, but the seed keeps the eating
-# screens' bites and the pop-ups' questions the same from run to run.
+# so a press lands in the middle of what a child sees. The seed is fixed (3) so that runs
+# differ as little as they can; nothing this script presses moves with the seed (only where
+# the kernels, the popcorn, the candies and the sprinkles fall does).
 #
 # The popcorn's oil and kernels are tipped over the kettle with a tap (the desktop form of
 # the tilt); everything else is the child's own gesture. Not part of CI: it takes about five
@@ -63,6 +63,10 @@ fail() {
     exit 1
 }
 
+# Milliseconds on the wall clock, and seconds (fractions too) as milliseconds.
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+ms() { awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'; }
+
 # Waits (up to $2 seconds, 20 by default) for a trace line past the ones seen that contains
 # the text; it and the lines before it are then seen.
 expect() {
@@ -77,6 +81,20 @@ expect() {
         sleep 0.1
     done
     fail "no \"$1\" in the trace"
+}
+
+# Like expect, but only says whether the text came within the seconds.
+expect_soon() {
+    local deadline=$(($(now_ms) + $(ms "$2"))) line
+    while :; do
+        line=$(tail -n +$((seen + 1)) "$trace" | grep -n -F -m1 -- "$1" | cut -d: -f1 || true)
+        if [[ -n $line ]]; then
+            seen=$((seen + line))
+            return 0
+        fi
+        (($(now_ms) < deadline)) || return 1
+        sleep 0.1
+    done
 }
 
 # True when the text has come past the seen lines (without seeing them).
@@ -117,20 +135,20 @@ drag() {
 
 # The mouse held down at a point until the trace says the text (or the seconds run out).
 hold_until() {
-    local deadline=$((SECONDS + $4))
+    local deadline=$(($(now_ms) + $(ms "$4")))
     move "$2" "$3"
     xdotool mousedown 1
-    while ((SECONDS <= deadline)) && ! came "$1"; do sleep 0.1; done
+    while (($(now_ms) < deadline)) && ! came "$1"; do sleep 0.1; done
     xdotool mouseup 1
     sleep 0.2
 }
 
 # Back and forth across a point, 90 points either way, until the trace says the text.
 rub_until() {
-    local deadline=$((SECONDS + $4)) x=$2 y=$3 dx
+    local deadline=$(($(now_ms) + $(ms "$4"))) x=$2 y=$3 dx
     move "$x" "$y"
     xdotool mousedown 1
-    while ((SECONDS <= deadline)) && ! came "$1"; do
+    while (($(now_ms) < deadline)) && ! came "$1"; do
         for dx in 30 60 90 60 30 0 -30 -60 -90 -60 -30 0; do
             move $((x + dx)) "$y"
             sleep 0.02
@@ -138,6 +156,20 @@ rub_until() {
     done
     xdotool mouseup 1
     sleep 0.2
+}
+
+# An icon of a decoration strip tapped, and tapped again, as a child would, when the strip
+# had not yet settled and nothing was chosen.
+pick() {
+    local tries
+    for tries in 1 2 3; do
+        tap "$1" "$2" 0.1
+        if expect_soon "sound/choose.mp3" 1.5; then
+            sleep "${3:-1}"
+            return 0
+        fi
+    done
+    fail "the icon at $1,$2 chose nothing"
 }
 
 # The photo pop-up: saved (and the saved card answered), then closed.
@@ -254,16 +286,16 @@ popcorn_round() {
     sleep 3.5                     # the box and the category bar come in
     shot decoration
     tap 145 890 1.4               # the boxes
-    tap 365 750 1.4               # the second pattern
+    pick 365 750 1.2              # the second pattern
     shot box
     tap 260 890 1.4               # the drinks
-    tap 225 750 1.6               # the first drink comes to the box's side
+    pick 225 750 1.4              # the first drink comes to the box's side
     shot drink
     tap 375 890 1.4               # the candies
-    tap 225 750 0.6
+    pick 225 750 0.4
     tap 180 380 0.3; tap 230 362 0.3; tap 280 392 0.3; tap 330 370 0.6   # over the popcorn
     tap 490 890 1.4               # the stickers
-    tap 365 750 1.5               # the heart lands on the box
+    pick 365 750 1.3              # the heart lands on the box
     drag 250 515 190 470 0.6 0.6  # and is moved up and to the left
     shot decorated
     tap 560 80                    # next
@@ -335,21 +367,21 @@ soda_round() {
     sleep 2.5
     shot soda-decoration
     tap 70 901 1.2                # the cups
-    tap 365 764 1.5               # the second design
+    pick 320 764 1.3              # the second design (the glasses stand closer together)
     tap 170 901 1.2               # the straws
-    tap 225 764 2.5               # the first straw flies in
+    pick 225 764 2.3              # the first straw flies in
     tap 270 901 1.2               # the sprinkles
-    tap 225 764 0.6
+    pick 225 764 0.4
     tap 270 250 0.3; tap 320 230 0.3; tap 370 255 1.2   # over the ice cream
     shot sprinkled
     tap 560 530 3.2               # next: the lid comes
     drag 545 660 320 231 1.5 3    # the lid onto the glass
     shot lid
     tap 370 901 1.2               # the candies
-    tap 225 764 0.6
+    pick 225 764 0.4
     tap 280 250 0.3; tap 350 240 0.8
     tap 470 901 1.2               # the fruit
-    tap 505 764 1.8               # an orange flies onto the ice cream
+    pick 505 764 1.6              # an orange flies onto the ice cream
     shot soda-decorated
     tap 560 530                   # next
     screen SodaEatLayer
@@ -364,17 +396,53 @@ soda_round() {
     tap 555 875                   # next
 }
 
-home_to_choice
-round=0
-for food in $FOODS; do
-    round=$((round + 1))
-    photos_before=$(find "$out/pictures" -name "*.jpg" | wc -l)
-    "${food}_round"
-    screen ChooseLayer
-    sleep 2
-    shot "$food-done"
-    photos=$(( $(find "$out/pictures" -name "*.jpg" | wc -l) - photos_before ))
-    ((photos > 0)) || fail "the $food round saved no photo"
-    echo "mouse_round.sh: round $round $food complete at $(( SECONDS - started ))s, $photos photo(s) saved"
-done
-echo "mouse_round.sh: passed: $FOODS, $(( SECONDS - started ))s, $shots screenshots in $out/shots"
+play() {
+    home_to_choice
+    local food round=0
+    for food in $FOODS; do
+        round=$((round + 1))
+        "${food}_round"
+        screen ChooseLayer
+        sleep 2
+        shot "$food-done"
+        echo "mouse_round.sh: round $round ($food) back at the food choice after $((SECONDS - started))s"
+    done
+}
+
+# The verdict comes from the trace and the storage folder alone, whatever the playing did:
+# each round in turn must reach its eating screen, save a photo that is there as a JPEG, and
+# come back to the food choice.
+verify() {
+    local food eat line=0 found photo status=0
+    for food in $FOODS; do
+        case $food in
+            popcorn) eat=PopcornEatLayer ;;
+            soda) eat=SodaEatLayer ;;
+            *) echo "mouse_round.sh: no round for \"$food\"" >&2; return 1 ;;
+        esac
+        found=$(tail -n +$((line + 1)) "$trace" | grep -n -F -m1 "screen $eat" | cut -d: -f1 || true)
+        if [[ -z $found ]]; then
+            echo "mouse_round.sh: $food: never reached $eat" >&2; status=1; continue
+        fi
+        line=$((line + found))
+        found=$(tail -n +$((line + 1)) "$trace" | grep -n -F -m1 "screen ChooseLayer" | cut -d: -f1 || true)
+        if [[ -z $found ]]; then
+            echo "mouse_round.sh: $food: did not come back to the food choice" >&2; status=1; continue
+        fi
+        photo=$(sed -n "$((line + 1)),$((line + found))p" "$trace" | grep -o "gallery: saved .*" | head -1 || true)
+        photo=${photo#gallery: saved }
+        line=$((line + found))
+        if [[ -z $photo || ! -s $photo || $photo != "$out/pictures/"*.jpg ]]; then
+            echo "mouse_round.sh: $food: no photo saved in $out/pictures" >&2; status=1; continue
+        fi
+        echo "mouse_round.sh: $food round complete: $eat eaten, back at the food choice, photo $(basename "$photo")"
+    done
+    return "$status"
+}
+
+status=0
+play || status=$?
+verify || status=1
+echo "mouse_round.sh: $( ((status == 0)) && echo passed || echo FAILED): $FOODS in $((SECONDS - started))s," \
+    "$shots screenshots in $out/shots"
+exit "$status"
