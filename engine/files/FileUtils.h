@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,9 @@ namespace kt {
 
 // Finds, reads and writes files. Relative names are looked up in each search path in turn,
 // each taken relative to the asset root (GAME_ASSET_ROOT, or the folder the game was built
-// with), and then in the asset root itself. A relative name that climbs out of them with ".."
-// is not found.
+// with), and then in the asset root itself. Whatever is read lies inside the asset root, a
+// search path or the writable folder: a name that climbs out of them with "..", a full path
+// elsewhere, or a link leading out, is not found (and logged once).
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -43,11 +45,16 @@ public:
 private:
     FileUtils();
     std::string resolve(const std::string& name, bool wantDirectory) const;
+    std::string base(const std::string& searchPath) const;
     bool isAllowed(const std::string& name) const;
+    bool isInsideReadableFolders(const std::string& path) const;
+    std::string refuse(const std::string& name) const;
+    std::string writableFolder() const;
 
     std::string _assetRoot;
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
+    mutable std::set<std::string> _refused;
 };
 
 }  // namespace kt

@@ -146,6 +146,11 @@ bool Application::launch() {
                 : Size{static_cast<float>(_options.width), static_cast<float>(_options.height)};
     director->setFrameSize(frame.width, frame.height);
     _renderer->init(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    _renderer->setDamageTracking(!_options.fullRedraw);
+    if (_options.checkDamage) {
+        _wholeRenderer = std::make_unique<Renderer>();
+        _wholeRenderer->setDamageTracking(false);
+    }
 
     char fact[128];
     std::snprintf(fact, sizeof fact, "launch frame=%dx%d seed=%u%s", static_cast<int>(frame.width),
@@ -257,7 +262,7 @@ void Application::runFrame() {
 
     if (director->isEnding()) _ending = true;
     if (_options.seconds && _time + 1e-6 >= *_options.seconds) _ending = true;
-    if (!_background && (_window || _options.frameTimes))
+    if (!_background && (_window || _options.frameTimes || _options.checkDamage))
         drawFrame();
     else
         // Nothing drawn, but render textures drew this frame: their kept pictures age as they
@@ -272,7 +277,37 @@ void Application::drawFrame() {
     if (_options.frameTimes)
         _frameTimes.add(frameName(),
                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    if (_window) _window->present(frame);
+    if (_options.checkDamage) checkDamage(frame);
+    if (_window) _window->present(frame, _renderer->getDamage());
+}
+
+void Application::checkDamage(const Image& frame) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    // Page turns are drawn whole either way (and keep pictures of their own between frames).
+    if (dynamic_cast<TransitionScene*>(scene) && !dynamic_cast<TransitionFade*>(scene)) return;
+    _wholeRenderer->init(frame.width(), frame.height());
+    _wholeRenderer->setClearColor(_renderer->getClearColor());
+    const Image& whole = _wholeRenderer->renderScene(scene);
+    ++_damageChecks;
+    for (int y = 0; y < frame.height(); ++y) {
+        const uint32_t *a = frame.row(y), *b = whole.row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (a[x] == b[x]) continue;
+            if (++_damageDiffering <= 5) {
+                char fact[160];
+                std::snprintf(fact, sizeof fact, "damage differs at %s, %.3f s: %d,%d %08x %08x",
+                              frameName().c_str(), _time, x, y, a[x], b[x]);
+                log(fact);
+            }
+            return;
+        }
+    }
+}
+
+void Application::reportDamageChecks() {
+    if (!_options.checkDamage) return;
+    std::printf("damage checked frames=%lld differing=%lld\n", _damageChecks, _damageDiffering);
+    std::fflush(stdout);
 }
 
 std::string Application::frameName() const {
@@ -380,6 +415,8 @@ int Application::run() {
         !saveScreenshot(_options.screenshotPath))
         code = code ? code : 1;
     reportFrameTimes();
+    reportDamageChecks();
+    if (_damageDiffering > 0) code = code ? code : 1;
     shutdown();
     return code;
 }

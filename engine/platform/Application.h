@@ -64,6 +64,9 @@ public:
 
     bool saveScreenshot(const std::string& path);
     Harness& getHarness() { return _harness; }
+    // What --check-damage has compared so far: frames, and how many of them differed.
+    long long getDamageCheckedFrames() const { return _damageChecks; }
+    long long getDamageDifferingFrames() const { return _damageDiffering; }
     // What --frame-times has measured so far.
     const FrameTimes& getFrameTimes() const { return _frameTimes; }
     // Draws the running scene into the frame (the window's, or the screenshot's).
@@ -93,6 +96,8 @@ private:
     void drawFrame();
     std::string frameName() const;
     void reportFrameTimes();
+    void checkDamage(const Image& frame);
+    void reportDamageChecks();
     int play();
 
     void onWindowResized(int widthPixels, int heightPixels) override;
@@ -108,6 +113,8 @@ private:
 
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Renderer> _wholeRenderer;  // --check-damage: the same frames drawn whole
+    long long _damageChecks = 0, _damageDiffering = 0;
     DesktopInput _desktopInput;
     Harness _harness;
     std::vector<std::string> _traceLines;

@@ -129,9 +129,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
             (name == "--headless" ? options.headless
              : name == "--trace"  ? options.trace
                                   : options.mute) = true;
-        } else if (name == "--frame-times") {
+        } else if (name == "--frame-times" || name == "--full-redraw" || name == "--check-damage") {
             if (inlineValue) result.error = name + " takes no value";
-            options.frameTimes = true;
+            (name == "--frame-times"   ? options.frameTimes
+             : name == "--full-redraw" ? options.fullRedraw
+                                       : options.checkDamage) = true;
         } else if (name == "--autoplay") {
             // The robot's name is optional: "--autoplay" alone plays the first one there is.
             options.autoplay = true;
@@ -183,7 +185,10 @@ const char* commandLineUsage() {
            "  --parent-gate on|off the grown-up check before pages and e-mail (default on)\n"
            "  --mute               start with music and sound effects off (M toggles)\n"
            "  --frame-times        draw and time every frame (headless too); print the times\n"
-           "                       per screen and transition at the end\n";
+           "                       per screen and transition at the end\n"
+           "  --full-redraw        draw every frame whole instead of only what changed\n"
+           "  --check-damage       draw every frame also whole and compare; exit 1 if any\n"
+           "                       frame differs\n";
 }
 
 }  // namespace kt

@@ -25,6 +25,8 @@ struct LaunchOptions {
     bool parentGate = true;        // the grown-up check before anything leaves the game
     bool mute = false;             // start with music and effects off
     bool frameTimes = false;       // draw and time every frame, report them per screen at the end
+    bool fullRedraw = false;       // draw every frame whole (no damage tracking)
+    bool checkDamage = false;      // draw every frame both ways and compare them
 };
 
 struct CommandLine {

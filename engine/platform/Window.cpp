@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/DesktopInput.h"
 #include "engine/render/Image.h"
@@ -129,6 +130,11 @@ void Window::pollEvents(DesktopInput& input, WindowListener& listener) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The texture's pixels may be gone: the next frame is sent whole.
+                _textureStale = true;
+                break;
             case SDL_QUIT:
                 listener.onWindowClosed();
                 break;
@@ -249,7 +255,8 @@ double Window::waitForNextFrame(double interval) {
     return elapsed;
 }
 
-void Window::present(const Image& frame) {
+void Window::present(const Image& frame, const std::vector<PixelRect>& changed) {
+    bool whole = std::exchange(_textureStale, false);
     if (!frame.empty() &&
         (!_texture || _textureWidth != frame.width() || _textureHeight != frame.height())) {
         if (_texture) SDL_DestroyTexture(_texture);
@@ -258,13 +265,23 @@ void Window::present(const Image& frame) {
                                      SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
         _textureWidth = frame.width();
         _textureHeight = frame.height();
+        whole = true;
     }
     // Beside a letterboxed canvas: the pale sky of the game's screens.
     SDL_SetRenderDrawColor(_renderer, 0xe6, 0xf6, 0xff, 255);
     SDL_RenderClear(_renderer);
     if (_texture && !frame.empty() && frame.width() == _textureWidth &&
         frame.height() == _textureHeight) {
-        SDL_UpdateTexture(_texture, nullptr, frame.data(), frame.stride());
+        if (whole) {
+            SDL_UpdateTexture(_texture, nullptr, frame.data(), frame.stride());
+        } else {
+            for (const PixelRect& area : changed) {
+                const PixelRect r = area.intersected({0, 0, frame.width(), frame.height()});
+                if (r.empty()) continue;
+                const SDL_Rect rect{r.x, r.y, r.width, r.height};
+                SDL_UpdateTexture(_texture, &rect, frame.row(r.y) + r.x, frame.stride());
+            }
+        }
         const SDL_Rect area{
             static_cast<int>(_playArea.origin.x), static_cast<int>(_playArea.origin.y),
             static_cast<int>(_playArea.size.width), static_cast<int>(_playArea.size.height)};

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Rect.h"
 #include "engine/math/Size.h"
+#include "engine/render/PixelRect.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -66,7 +68,8 @@ public:
     void setPlayArea(const Rect& area) { _playArea = area; }
     const Rect& getPlayArea() const { return _playArea; }
     // Shows a frame in the play area, the background colour around it; an empty one clears.
-    void present(const Image& frame);
+    // Shows the frame; only the `changed` areas of it are sent again (a new size sends it all).
+    void present(const Image& frame, const std::vector<PixelRect>& changed);
     // F11: full screen on the whole monitor, or back to a window.
     void toggleFullScreen();
 
@@ -82,6 +85,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     int _textureWidth = 0, _textureHeight = 0;
+    bool _textureStale = false;  // the texture no longer holds the last frame
     unsigned long long _lastFrameCounter = 0;
     bool _minimised = false;
     Rect _playArea;

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -210,41 +211,51 @@ uint32_t packed(Color3B c) {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
-// Bakes the picture under `m`'s linear part and its translation's fraction, tinted.
-void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& picture,
-          const AffineTransform& m, Color3B tint) {
+// A picture baked under a transform's linear part, tinted: `picture`'s top-left sits at
+// (originX, originY) from where the transform puts the region's origin.
+struct Baked {
+    Image picture;
+    int originX = 0;
+    int originY = 0;
+};
+
+// Bakes the picture under `m`'s linear part, tinted, into `out` (pooled when `scratch`, so a
+// picture kept briefly allocates nothing; otherwise trimmed to what shows, for keeping long).
+bool bake(Baked& out, pixman_image_t* view, const Picture& picture, const AffineTransform& m,
+          Color3B tint, bool scratch) {
     AffineTransform local = m;
-    entry.fractionX = m.tx - std::floor(m.tx);
-    entry.fractionY = m.ty - std::floor(m.ty);
-    local.tx = entry.fractionX;
-    local.ty = entry.fractionY;
+    local.tx = local.ty = 0;
     const PixelRect bounds = transformedBounds(picture.region, local);
-    if (bounds.empty()) return;
+    if (bounds.empty()) return false;
     if (isIdentityLinear(local)) {
         pixman_image_set_transform(view, nullptr);
         pixman_image_set_filter(view, PIXMAN_FILTER_NEAREST, nullptr, 0);
     } else if (!setInverseTransform(view, local)) {
-        return;
+        return false;
     }
-    Image baked = Image::uninitialized(bounds.width, bounds.height);
-    if (baked.empty()) return;
+    Image baked = scratch ? ScratchPool::shared().takeImage(bounds.width, bounds.height)
+                          : Image::uninitialized(bounds.width, bounds.height);
+    if (baked.empty()) return false;
     PixmanRef mask;
     if (tint != Color3B::white()) mask = tintMask(tint, 255);
     pixman_image_composite32(PIXMAN_OP_SRC, view, mask.image, baked.pixmanImage(), bounds.x,
                              bounds.y, 0, 0, 0, 0, bounds.width, bounds.height);
+    out.originX = bounds.x;
+    out.originY = bounds.y;
+    if (scratch) {
+        out.picture = std::move(baked);
+        return true;
+    }
     // Keep only the part that shows: turned pictures have empty corners, and drawing them
-    // would read them for nothing every frame.
+    // would read them for nothing every frame. (Fully transparent pixels change nothing under
+    // any of the blends, so trimming them leaves every draw as it was.)
     const PixelRect visible = picture.opaque && isAxisAligned(local)
                                   ? PixelRect{0, 0, bounds.width, bounds.height}
                                   : visibleArea(baked);
     if (visible.empty()) {
-        entry.picture = Image(1, 1);
-        entry.originX = bounds.x;
-        entry.originY = bounds.y;
-        return;
+        out.picture = Image(1, 1);
+        return true;
     }
-    entry.originX = bounds.x;
-    entry.originY = bounds.y;
     if (visible.width < bounds.width * 9 / 10 || visible.height < bounds.height * 9 / 10) {
         Image trimmed = Image::uninitialized(visible.width, visible.height);
         if (!trimmed.empty()) {
@@ -252,23 +263,21 @@ void bake(TransformCache::Entry& entry, pixman_image_t* view, const Picture& pic
                 std::memcpy(trimmed.row(y), baked.row(visible.y + y) + visible.x,
                             std::size_t(visible.width) * 4);
             baked = std::move(trimmed);
-            entry.originX += visible.x;
-            entry.originY += visible.y;
+            out.originX += visible.x;
+            out.originY += visible.y;
         }
     }
-    entry.picture = std::move(baked);
-    TransformCache::shared().noteBytesAdded(std::size_t(entry.picture.width()) *
-                                            entry.picture.height() * 4);
+    out.picture = std::move(baked);
+    return true;
 }
 
-// Lines a kept picture up with the surface at the whole pixel nearest to `m`'s translation.
-bool placeKept(Source& source, const Surface& surface, const Picture& picture,
-               const TransformCache::Entry& entry, const AffineTransform& m) {
-    const int shiftX = int(std::lround(m.tx - entry.fractionX));
-    const int shiftY = int(std::lround(m.ty - entry.fractionY));
-    const int placeX = shiftX + entry.originX, placeY = shiftY + entry.originY;
-    source.image = entry.picture.pixmanImage();
-    source.box = limit({placeX, placeY, entry.picture.width(), entry.picture.height()}, surface);
+// Lines a baked picture up with the surface at the whole pixel nearest to `m`'s translation.
+bool placeBaked(Source& source, const Surface& surface, const Picture& picture, const Image& baked,
+                int originX, int originY, const AffineTransform& m) {
+    const int placeX = int(std::lround(m.tx)) + originX;
+    const int placeY = int(std::lround(m.ty)) + originY;
+    source.image = baked.pixmanImage();
+    source.box = limit({placeX, placeY, baked.width(), baked.height()}, surface);
     source.srcX = source.box.x - placeX;
     source.srcY = source.box.y - placeY;
     source.opaque = picture.opaque && isAxisAligned(m);
@@ -296,10 +305,7 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
 
     // Nothing to filter or keep for a picture off the surface.
     const PixelRect exactBounds = transformedBounds(picture.region, m);
-    if (limit({exactBounds.x - 2, exactBounds.y - 2, exactBounds.width + 4, exactBounds.height + 4},
-              surface)
-            .empty())
-        return false;
+    if (limit(reachedBounds(picture.region, m), surface).empty()) return false;
 
     if (reuse == TransformReuse::Quantized && !snapCoarse(m, picture.region))
         reuse = TransformReuse::None;
@@ -307,33 +313,29 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         reuse = TransformReuse::Stable;
     if (reuse != TransformReuse::None && picture.contentId != 0 &&
         std::size_t(exactBounds.width) * exactBounds.height <= TransformCache::kMaxEntryPixels) {
-        TransformCache& cache = TransformCache::shared();
-        const auto keyOf = [&](const AffineTransform& t) {
-            return TransformCache::Key{picture.contentId, picture.region, fixed16(t.a),
-                                       fixed16(t.b),      fixed16(t.c),   fixed16(t.d),
-                                       packed(tint)};
-        };
+        // A reusable picture is always drawn from its bake: its linear part (turning ones
+        // snapped to fine steps, particles to coarse ones) at the whole pixel nearest to its
+        // translation. What shows is then the same whether or not the cache holds the bake, so
+        // a kept frame redrawn in part matches one drawn whole.
         const bool quantized = reuse == TransformReuse::Quantized;
+        const bool shared = quantized || (!isAxisAligned(m) && snapFine(m, picture.region));
+        TransformCache& cache = TransformCache::shared();
+        const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
+                                      fixed16(m.c),      fixed16(m.d),   packed(tint)};
+        // A first sighting is kept only for this frame and the next (particles share theirs
+        // at once), so a picture whose size or angle changes every frame fills no memory;
+        // seen again, it is kept as long as it is used.
         bool created = false;
         TransformCache::Entry& entry = cache.find(
-            keyOf(m), quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact,
-            created);
-        // Stable pictures are kept from their second draw on, so a picture that changes every
-        // frame costs nothing extra.
-        if (entry.picture.empty() && (!created || quantized))
-            bake(entry, source.image, picture, m, tint);
-        if (!entry.picture.empty()) return placeKept(source, surface, picture, entry, m);
-        // A node turning every frame never shows its exact transform twice, but it and its
-        // siblings showing the same picture keep coming back to the same snapped one.
-        AffineTransform snapped = m;
-        if (!quantized && !isAxisAligned(m) && snapFine(snapped, picture.region)) {
-            TransformCache::Entry& shared =
-                cache.find(keyOf(snapped), TransformCache::Kind::Shared, created);
-            if (shared.picture.empty() && !created)
-                bake(shared, source.image, picture, snapped, tint);
-            if (!shared.picture.empty())
-                return placeKept(source, surface, picture, shared, snapped);
+            key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
+        if (!created && shared) cache.find(key, TransformCache::Kind::Shared, created);
+        if (entry.picture.empty()) {
+            Baked baked;
+            const bool brief = created && !quantized;
+            if (!bake(baked, source.image, picture, m, tint, brief)) return false;
+            cache.keep(entry, std::move(baked.picture), baked.originX, baked.originY, brief);
         }
+        return placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m);
     }
 
     if (isIdentityLinear(m)) {
@@ -365,28 +367,63 @@ void compositeBox(pixman_op_t op, pixman_image_t* src, int srcX, int srcY, pixma
 
 }  // namespace
 
-PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
-    const float w = float(region.width), h = float(region.height);
-    const Vec2 corners[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+namespace {
+
+// Where points reach; not `sane` for NaN or absurd ones.
+struct Extent {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool sane = false;
+};
+
+Extent extentOf(std::span<const Vec2> points) {
+    Extent e;
+    if (points.empty()) return e;
+    e.minX = e.maxX = points[0].x;
+    e.minY = e.maxY = points[0].y;
+    for (const Vec2& p : points) {
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minY = std::min(e.minY, p.y);
+        e.maxY = std::max(e.maxY, p.y);
     }
-    if (!(maxX - minX < 1e7f && maxY - minY < 1e7f)) return {};  // NaN or absurd
+    e.sane = e.maxX - e.minX < 1e7f && e.maxY - e.minY < 1e7f;
+    return e;
+}
+
+std::array<Vec2, 4> cornersOf(const PixelRect& region, const AffineTransform& m) {
+    const float w = float(region.width), h = float(region.height);
+    return {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+}
+
+}  // namespace
+
+PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
+    const Extent e = extentOf(cornersOf(region, m));
+    if (!e.sane) return {};
     int l, t, r, b;
     if (isAxisAligned(m)) {
         // Pixels whose centres are covered.
-        l = int(std::lround(minX)), t = int(std::lround(minY));
-        r = int(std::lround(maxX)), b = int(std::lround(maxY));
+        l = int(std::lround(e.minX)), t = int(std::lround(e.minY));
+        r = int(std::lround(e.maxX)), b = int(std::lround(e.maxY));
     } else {
-        l = int(std::floor(minX)), t = int(std::floor(minY));
-        r = int(std::ceil(maxX)), b = int(std::ceil(maxY));
+        l = int(std::floor(e.minX)), t = int(std::floor(e.minY));
+        r = int(std::ceil(e.maxX)), b = int(std::ceil(e.maxY));
     }
     if (r <= l || b <= t) return {};
     return {l, t, r - l, b - t};
+}
+
+PixelRect coveredPixels(std::span<const Vec2> points, int slack) {
+    const Extent e = extentOf(points);
+    if (!e.sane) return {};
+    const int l = int(std::floor(e.minX)) - slack, t = int(std::floor(e.minY)) - slack;
+    return {l, t, int(std::ceil(e.maxX)) + slack - l, int(std::ceil(e.maxY)) + slack - t};
+}
+
+PixelRect reachedBounds(const PixelRect& region, const AffineTransform& m) {
+    // Whole-pixel placement moves a kept picture by up to half a pixel and its rounded size
+    // by one more; fine steps move its corners by a third of one.
+    return coveredPixels(cornersOf(region, m), 2);
 }
 
 void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,

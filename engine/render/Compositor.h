@@ -80,8 +80,14 @@ void clear(Surface& surface, const PixelRect& area, Color4B straight);
 // Copies `from` (rows and columns 1:1) with its top-left at (x, y); mask and blend ignored.
 void copy(Surface& surface, const Image& from, int x, int y);
 
-// Pixel bounds of a transformed picture region (what a draw may touch).
+// Pixel bounds of a transformed picture region (the pixels a direct draw covers).
 PixelRect transformedBounds(const PixelRect& region, const AffineTransform& pictureToSurface);
+// Every pixel any draw of the region may touch, its kept form (whole-pixel placement, fine
+// steps of angle and size) included; never empty for a region however thin it is drawn.
+PixelRect reachedBounds(const PixelRect& region, const AffineTransform& pictureToSurface);
+// The pixels the points' extent reaches into, widened by `slack` on every side; empty for NaN
+// or absurd points.
+PixelRect coveredPixels(std::span<const Vec2> points, int slack = 0);
 
 // Coverage from alpha: 255 where alpha/255 > threshold (or, inverted, where it is not).
 // `source` pixel (x, y) lands on mask pixel (x + offsetX, y + offsetY) in surface pixels.

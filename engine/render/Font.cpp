@@ -36,11 +36,9 @@ Font::~Font() {
 
 void Font::setDefaultFile(const std::string& file) { defaultFontFile() = file; }
 
+// The build copies the game's font into the asset tree; fonts are read from there only.
 std::string Font::defaultFile() {
     if (!defaultFontFile().empty()) return defaultFontFile();
-    for (const char* candidate :
-         {"fonts/ComicNeue-Bold.otf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"})
-        if (FileUtils::getInstance()->isFileExist(candidate)) return candidate;
     return "fonts/ComicNeue-Bold.otf";
 }
 

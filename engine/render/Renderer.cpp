@@ -26,6 +26,7 @@ bool Renderer::init(int widthPx, int heightPx) {
         return false;
     }
     _frame = std::move(frame);
+    _tiles.forget();  // a new, blank frame
     return true;
 }
 
@@ -63,9 +64,37 @@ uint64_t bitsOf(const DrawStyle& s) {
 }
 }  // namespace
 
+void Renderer::setDamageTracking(bool on) {
+    _damageTracking = on;
+    _tiles.forget();
+}
+
 const Image& Renderer::renderScene(Node* scene) {
     if (_frame.empty()) return _frame;
     _targets.clear();
+    _damage.clear();
+    auto* transition = dynamic_cast<TransitionScene*>(scene);
+    const bool fadedBefore = std::exchange(_fadedLastFrame, false);
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && _damageTracking) {
+        if (!fadedBefore) _fadeTiles.forget();
+        drawFade(*fade);
+    } else if (transition || !scene || !_damageTracking) {
+        drawWhole(scene);
+    } else {
+        drawChanged(scene, _frame, _tiles);
+    }
+    if (!_fadedLastFrame) _fadeLayer = Image();
+    _drawArea = {0, 0, _frame.width(), _frame.height()};
+    compositor::endFrame();
+    for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
+    std::erase_if(_keptMasks, [](const KeptMask& kept) { return kept.idleFrames > 2; });
+    return _frame;
+}
+
+void Renderer::drawWhole(Node* scene) {
+    _tiles.forget();
+    _drawArea = {0, 0, _frame.width(), _frame.height()};
+    _damage.push_back(_drawArea);
     beginTarget(_frame, frameTransform());
     // The clear waits for the first draw: a picture covering the whole frame makes it moot.
     _frameClearPending = true;
@@ -77,17 +106,75 @@ const Image& Renderer::renderScene(Node* scene) {
     }
     clearPendingFrame();
     endTarget();
-    compositor::endFrame();
-    for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
-    std::erase_if(_keptMasks, [](const KeptMask& kept) { return kept.idleFrames > 2; });
-    return _frame;
+}
+
+void Renderer::drawFade(TransitionFade& fade) {
+    _fadedLastFrame = true;
+    Scene* shows = TransitionPainter::fadeShows(fade);
+    if (_fadeLayer.width() != _frame.width() || _fadeLayer.height() != _frame.height()) {
+        _fadeLayer = Image(_frame.width(), _frame.height());
+        _fadeTiles.forget();
+    }
+    if (shows != _fadeShows) _fadeTiles.forget();
+    _fadeShows = shows;
+    if (shows) {
+        drawChanged(shows, _fadeLayer, _fadeTiles);
+    } else {
+        Surface layer = Surface::of(_fadeLayer);
+        compositor::clear(layer, layer.clip, _clearColor);
+        _fadeTiles.forget();
+    }
+    _tiles.forget();
+    _damage = {{0, 0, _frame.width(), _frame.height()}};
+    _drawArea = _damage.front();
+    Surface frame = Surface::of(_frame);
+    compositor::copy(frame, _fadeLayer, 0, 0);
+    beginTarget(_frame, frameTransform());
+    TransitionPainter::paintFadeColour(*this, fade);
+    endTarget();
+}
+
+void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
+    if (&image == &_frame) TransitionPainter::forget();
+    _tracked = &image;
+    beginTarget(image, frameTransform());
+    // What every draw would be, without drawing.
+    tiles.begin(image.width(), image.height());
+    _recordingInto = &tiles;
+    _measuring = _recording = true;
+    _measured = {};
+    _signature = 0;
+    scene->visit(*this, AffineTransform::identity());
+    _measuring = _recording = false;
+    if (_clearColor != _recordedClearColor) tiles.forget();
+    _recordedClearColor = _clearColor;
+    _damage = tiles.finish();
+    // Each changed area is cleared and drawn with everything that reaches into it.
+    for (const PixelRect& area : _damage) {
+        _drawArea = area;
+        _frameClearPending = true;
+        scene->visit(*this, AffineTransform::identity());
+        clearPendingFrame();
+    }
+    endTarget();
+    _tracked = &_frame;
 }
 
 void Renderer::clearPendingFrame() {
     if (!_frameClearPending || _targets.empty()) return;
     _frameClearPending = false;
-    Surface surface{&_frame, {0, 0, _frame.width(), _frame.height()}, nullptr};
+    Surface surface{_tracked, _drawArea, nullptr};
     compositor::clear(surface, surface.clip, _clearColor);
+}
+
+void Renderer::record(const PixelRect& bounds, uint64_t signature) {
+    if (!_recording || _measureDepth > 0 || _targets.size() != 1) return;
+    const ClipLevel& clip = target().clips.back();
+    _recordingInto->add(bounds.intersected(clip.rect), mixInto(signature, clip.signature));
+}
+
+void Renderer::noteClip(ClipLevel& level, std::initializer_list<uint64_t> values) {
+    for (uint64_t v : values) level.signature = mixInto(level.signature, v);
 }
 
 void Renderer::noteDraw(std::initializer_list<uint64_t> values) {
@@ -102,7 +189,7 @@ void Renderer::beginTarget(Image& image, const AffineTransform& worldToPixels) {
     Target t;
     t.image = &image;
     t.worldToPixels = worldToPixels;
-    t.clips.push_back({{0, 0, image.width(), image.height()}, nullptr, nullptr});
+    t.clips.push_back({{0, 0, image.width(), image.height()}, 0, nullptr, nullptr});
     _targets.push_back(std::move(t));
 }
 
@@ -128,7 +215,9 @@ Surface Renderer::currentSurface() {
     if (_targets.empty()) return {};
     if (_frameClearPending && !_measuring) clearPendingFrame();
     Target& t = target();
-    return {t.image, t.clips.back().rect, t.clips.back().mask};
+    PixelRect clip = t.clips.back().rect;
+    if (t.image == _tracked) clip = clip.intersected(_drawArea);
+    return {t.image, clip, t.clips.back().mask};
 }
 
 void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictureToWorld,
@@ -136,14 +225,19 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
     if (_targets.empty() || picture.empty()) return;
     const AffineTransform m = AffineTransform::concat(pictureToWorld, target().worldToPixels);
     if (_measuring) {
-        _measured = _measured.united(compositor::transformedBounds(picture.region, m));
-        noteDraw({picture.contentId, uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y),
-                  uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height), bitsOf(m),
-                  bitsOf(style)});
+        const PixelRect bounds = compositor::transformedBounds(picture.region, m);
+        _measured = _measured.united(bounds);
+        uint64_t draw = mixInto(picture.contentId,
+                                uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y));
+        for (uint64_t v : {uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height),
+                           bitsOf(m), bitsOf(style), uint64_t(reuse)})
+            draw = mixInto(draw, v);
+        noteDraw({draw});
+        record(compositor::reachedBounds(picture.region, m), draw);
         return;
     }
-    if (_frameClearPending && target().image == &_frame && target().clips.size() == 1 &&
-        compositor::replacesSurface(Surface::of(_frame), picture, m, style)) {
+    if (_frameClearPending && target().image == _tracked && target().clips.size() == 1 &&
+        compositor::replacesSurface(Surface::of(*_tracked), picture, m, style)) {
         _frameClearPending = false;  // this picture covers every pixel
     }
     if (target().shapesOnly) {
@@ -194,22 +288,15 @@ void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransfo
 
 void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
     if (_measuring) {
-        float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-        for (const Vec2& p : points) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
-            const int l = int(std::floor(minX)), t = int(std::floor(minY));
-            _measured =
-                _measured.united({l, t, int(std::ceil(maxX)) - l, int(std::ceil(maxY)) - t});
-        }
-        for (const Vec2& p : points) noteDraw({bitsOf(p.x) << 32 | bitsOf(p.y)});
-        noteDraw({uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
-                      uint64_t(straight.b) << 8 | straight.a,
-                  uint64_t(blend.src) << 8 | uint64_t(blend.dst)});
+        const PixelRect bounds = compositor::coveredPixels(points);
+        _measured = _measured.united(bounds);
+        uint64_t draw = 0x2545f4914f6cdd1dull;
+        for (const Vec2& p : points) draw = mixInto(draw, bitsOf(p.x) << 32 | bitsOf(p.y));
+        draw = mixInto(draw, uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
+                                 uint64_t(straight.b) << 8 | straight.a);
+        draw = mixInto(draw, uint64_t(blend.src) << 8 | uint64_t(blend.dst));
+        noteDraw({draw});
+        record(compositor::coveredPixels(points, 1), draw);
         return;
     }
     if (target().shapesOnly) straight = {255, 255, 255, 255};
@@ -221,7 +308,9 @@ PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signatu
     const bool measuring = std::exchange(_measuring, true);
     const PixelRect outer = std::exchange(_measured, {});
     const uint64_t outerSignature = std::exchange(_signature, 0x51ed27a9u);
+    ++_measureDepth;
     draw();
+    --_measureDepth;
     const PixelRect measured = _measured;
     signature = _signature;
     _measuring = measuring;
@@ -236,14 +325,8 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
     const ClipLevel& outer = t.clips.back();
     ClipLevel level;
     level.mask = outer.mask;
+    level.signature = outer.signature;
     const AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
-    if (_measuring) {
-        level.rect = outer.rect;
-        t.clips.push_back(std::move(level));
-        noteDraw({bitsOf(m), bitsOf(rect.origin.x) << 32 | bitsOf(rect.origin.y),
-                  bitsOf(rect.size.width) << 32 | bitsOf(rect.size.height)});
-        return true;
-    }
     const Vec2 corners[4] = {
         m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
         m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
@@ -264,6 +347,15 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
         bounds = {l, tp, r - l, b - tp};
     }
     level.rect = outer.rect.intersected(bounds);
+    if (_measuring) {
+        // (What a turned panel cuts off inside its bounds is in the signature.)
+        noteDraw({bitsOf(m), bitsOf(rect.origin.x) << 32 | bitsOf(rect.origin.y),
+                  bitsOf(rect.size.width) << 32 | bitsOf(rect.size.height)});
+        noteClip(level, {bitsOf(m), bitsOf(rect.origin.x) << 32 | bitsOf(rect.origin.y),
+                         bitsOf(rect.size.width) << 32 | bitsOf(rect.size.height)});
+        t.clips.push_back(std::move(level));
+        return true;
+    }
     if (!axisAligned && !level.rect.empty()) {
         // A turned panel clips to its own shape.
         level.ownMask = std::make_unique<AlphaMask>(ScratchPool::shared().takeMask(level.rect, 0));
@@ -298,13 +390,17 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         const ClipLevel& outer = target().clips.back();
         level.rect = outer.rect;
         level.mask = outer.mask;
+        level.signature = outer.signature;
         if (outer.mask) level.rect = level.rect.intersected(outer.mask->area());
     }
     if (_measuring) {
         // Content bounds stand for the clipped content; the stencil still shapes the result.
         uint64_t inner = 0;
-        if (stencil) measure([&] { stencil->visit(*this, nodeToWorld); }, inner);
+        PixelRect area;
+        if (stencil) area = measure([&] { stencil->visit(*this, nodeToWorld); }, inner);
+        if (!inverted) level.rect = level.rect.intersected(area);
         noteDraw({inner, bitsOf(alphaThreshold), uint64_t(inverted)});
+        noteClip(level, {inner, bitsOf(alphaThreshold), uint64_t(inverted)});
         target().clips.push_back(std::move(level));
         return true;
     }
@@ -374,6 +470,10 @@ bool Renderer::pushClipPixels(const PixelRect& rect) {
     ClipLevel level;
     level.mask = t.clips.back().mask;
     level.rect = t.clips.back().rect.intersected(rect);
+    level.signature = t.clips.back().signature;
+    if (_measuring)
+        noteClip(level, {uint64_t(uint32_t(rect.x)) << 32 | uint32_t(rect.y),
+                         uint64_t(uint32_t(rect.width)) << 32 | uint32_t(rect.height)});
     t.clips.push_back(std::move(level));
     return !t.clips.back().rect.empty();
 }

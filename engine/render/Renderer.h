@@ -10,11 +10,14 @@
 #include "engine/math/Color.h"
 #include "engine/render/AlphaMask.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/DamageTiles.h"
 #include "engine/render/Image.h"
 
 namespace kt {
 
 class Node;
+class Scene;
+class TransitionFade;
 
 // Draws the scene graph into an RGBA frame. Nodes draw through it from Node::draw with their
 // node-to-world transform (world = design points, y up); the renderer maps world points to
@@ -38,6 +41,14 @@ public:
     // Clears the frame and draws the scene (a running transition draws both its scenes).
     const Image& renderScene(Node* scene);
     const Image& getFrame() const { return _frame; }
+    // Damage tracking (on by default): a frame records what every draw would be, compares it
+    // tile by tile with the kept frame's, and draws again only the tiles that changed. Off,
+    // every frame is drawn whole; the pixels are the same either way.
+    void setDamageTracking(bool on);
+    bool isDamageTracking() const { return _damageTracking; }
+    // The frame pixels the last renderScene drew: the whole frame when it was drawn whole,
+    // nothing when nothing changed.
+    const std::vector<PixelRect>& getDamage() const { return _damage; }
     // The frame as PNG; false when the path cannot be written or nothing was rendered.
     bool saveFrame(const std::string& path) const;
     // World (design points) to frame pixels (y down) for the current frame size.
@@ -81,6 +92,7 @@ public:
 private:
     struct ClipLevel {
         PixelRect rect;
+        uint64_t signature = 0;  // what shaped this clip and the ones around it
         std::unique_ptr<AlphaMask> ownMask;
         const AlphaMask* mask = nullptr;
     };
@@ -102,6 +114,11 @@ private:
     };
 
     Target& target() { return _targets.back(); }
+    void drawWhole(Node* scene);
+    void drawChanged(Node* scene, Image& image, DamageTiles& tiles);
+    void drawFade(TransitionFade& fade);
+    void record(const PixelRect& bounds, uint64_t signature);
+    void noteClip(ClipLevel& level, std::initializer_list<uint64_t> values);
     PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
     void noteDraw(std::initializer_list<uint64_t> values);
     void clearPendingFrame();
@@ -115,8 +132,23 @@ private:
     bool _measuring = false;
     PixelRect _measured;
     uint64_t _signature = 0;  // what the measured draws were
+    int _measureDepth = 0;    // measure() calls under way
     bool _frameClearPending = false;
     std::vector<KeptMask> _keptMasks;
+
+    bool _damageTracking = true;
+    bool _recording = false;  // the frame's recording pass is under way
+    Color4B _recordedClearColor{0, 0, 0, 255};
+    DamageTiles _tiles;
+    Image* _tracked = &_frame;              // the picture drawChanged draws into
+    DamageTiles* _recordingInto = &_tiles;  // and the tiles its recording fills
+    // A fade keeps the scene it shows (drawn only where it changed) and puts the colour over.
+    Image _fadeLayer;
+    DamageTiles _fadeTiles;
+    Scene* _fadeShows = nullptr;
+    bool _fadedLastFrame = false;
+    PixelRect _drawArea;  // frame pixels the current pass may change
+    std::vector<PixelRect> _damage;
 };
 
 }  // namespace kt

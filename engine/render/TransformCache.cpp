@@ -1,5 +1,7 @@
 #include "engine/render/TransformCache.h"
 
+#include "engine/render/ScratchPool.h"
+
 namespace kt {
 
 namespace {
@@ -43,9 +45,15 @@ TransformCache::Entry& TransformCache::find(const Key& key, Kind kind, bool& cre
     return entry;
 }
 
+void TransformCache::release(Entry& entry) {
+    _bytes -= imageBytes(entry.picture);
+    if (entry.pooled) ScratchPool::shared().giveBack(std::move(entry.picture));
+    entry.picture = Image();
+}
+
 void TransformCache::erase(std::list<Key>& order, std::list<Key>::iterator position) {
     auto it = _entries.find(*position);
-    _bytes -= imageBytes(it->second.picture);
+    release(it->second);
     _entries.erase(it);
     order.erase(position);
 }
@@ -58,8 +66,13 @@ void TransformCache::dropIdle(std::list<Key>& order, uint64_t keepFrames) {
     }
 }
 
-void TransformCache::noteBytesAdded(std::size_t bytes) {
-    _bytes += bytes;
+void TransformCache::keep(Entry& entry, Image picture, int originX, int originY, bool pooled) {
+    release(entry);
+    entry.picture = std::move(picture);
+    entry.originX = originX;
+    entry.originY = originY;
+    entry.pooled = pooled;
+    _bytes += imageBytes(entry.picture);
     if (_bytes > kMaxBytes) evictTo(kMaxBytes * 3 / 4);
 }
 
@@ -86,6 +99,7 @@ void TransformCache::evictTo(std::size_t budget) {
 }
 
 void TransformCache::clear() {
+    for (auto& [key, entry] : _entries) release(entry);
     _entries.clear();
     _exactOrder.clear();
     _sharedOrder.clear();

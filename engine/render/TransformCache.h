@@ -30,13 +30,12 @@ public:
     enum class Kind : uint8_t { Exact, Shared };
 
     struct Entry {
-        Image picture;        // empty until the key was asked for a second time
-        int originX = 0;      // where `picture`'s top-left sits relative to the
-        int originY = 0;      //   whole-pixel part of the translation it was made with
-        float fractionX = 0;  // the translation's fraction it was made with
-        float fractionY = 0;
+        Image picture;    // empty until the key was asked for a second time
+        int originX = 0;  // where `picture`'s top-left sits from the whole pixel
+        int originY = 0;  //   the translation is rounded to
         uint64_t lastUse = 0;
         Kind kind = Kind::Exact;
+        bool pooled = false;             // `picture` came from the scratch pool and goes back to it
         std::list<Key>::iterator order;  // place in its kind's use order
     };
 
@@ -44,8 +43,9 @@ public:
     Entry& find(const Key& key, Kind kind, bool& created);
     void endFrame();
     void clear();
-    // Counts a picture just stored in an entry; may drop the least recently used others.
-    void noteBytesAdded(std::size_t bytes);
+    // Stores a baked picture in the entry (`pooled`: taken from the scratch pool); may drop
+    // the least recently used others.
+    void keep(Entry& entry, Image picture, int originX, int originY, bool pooled);
     std::size_t bytes() const { return _bytes; }
     std::size_t size() const { return _entries.size(); }
 
@@ -67,6 +67,7 @@ private:
     };
     std::list<Key>& orderOf(Kind kind) { return kind == Kind::Exact ? _exactOrder : _sharedOrder; }
     void erase(std::list<Key>& order, std::list<Key>::iterator position);
+    void release(Entry& entry);
     void dropIdle(std::list<Key>& order, uint64_t keepFrames);
     void evictTo(std::size_t budget);
 

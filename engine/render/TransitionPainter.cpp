@@ -289,28 +289,32 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
     }
 }
 
-void paintFade(Renderer& renderer, TransitionFade& transition) {
-    // First half: the old scene goes into the colour; second half: the new one comes out.
-    const float progress = transition.getProgress();
-    const bool first = progress < 0.5f;
-    drawScene(renderer, first ? transition.getOutScene() : transition.getInScene());
-    const float amount = first ? progress * 2 : (1 - progress) * 2;
-    const Color3B c = transition.getColor();
+}  // namespace
+
+void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
+    if (auto* page = dynamic_cast<TransitionPageTurn*>(&transition)) {
+        paintPageTurn(renderer, *page);
+    } else if (auto* fade = dynamic_cast<TransitionFade*>(&transition)) {
+        drawScene(renderer, fadeShows(*fade));
+        paintFadeColour(renderer, *fade);
+    } else {
+        drawScene(renderer, transition.getInScene());
+    }
+}
+
+// First half: the old scene goes into the colour; second half: the new one comes out.
+Scene* TransitionPainter::fadeShows(TransitionFade& fade) {
+    return fade.getProgress() < 0.5f ? fade.getOutScene() : fade.getInScene();
+}
+
+void TransitionPainter::paintFadeColour(Renderer& renderer, TransitionFade& fade) {
+    const float progress = fade.getProgress();
+    const float amount = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
+    const Color3B c = fade.getColor();
     Surface surface = renderer.currentSurface();
     compositor::fillArea(
         surface, surface.clip,
         {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))});
-}
-
-}  // namespace
-
-void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
-    if (auto* page = dynamic_cast<TransitionPageTurn*>(&transition))
-        paintPageTurn(renderer, *page);
-    else if (auto* fade = dynamic_cast<TransitionFade*>(&transition))
-        paintFade(renderer, *fade);
-    else
-        drawScene(renderer, transition.getInScene());
 }
 
 void TransitionPainter::forget() {

@@ -50,8 +50,9 @@ bool DesktopPlatform::openUrl(const std::string& url) {
     return ProcessLauncher::launch({"xdg-open", url});
 }
 
+// The asset look-up keeps the count inside the asset folders, a full path included.
 int DesktopPlatform::listAssetFiles(const std::string& dir) {
-    if (dir.empty() || dir.front() == '/') return 0;
+    if (dir.empty()) return 0;
     return kt::FileUtils::getInstance()->countFiles(dir);
 }
 

@@ -46,8 +46,10 @@ EventSprite* EventSprite::createWithNoCache(const std::string& path) {
 }
 
 bool EventSprite::initWithNoCache(const std::string& path) {
+    // Only through the asset look-up, which keeps reads inside the game's folders.
     const std::string full = kt::FileUtils::getInstance()->fullPathForFilename(path);
-    kt::Image image = kt::loadImageFile(full.empty() ? path : full);
+    if (full.empty()) return false;
+    kt::Image image = kt::loadImageFile(full);
     if (image.empty()) return false;
     kt::RefPtr<kt::Texture> texture = kt::Texture::create(std::move(image), full);
     return initWithTexture(texture.get());

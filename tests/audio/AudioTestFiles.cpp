@@ -1,6 +1,7 @@
 #include "AudioTestFiles.h"
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 
 #include <cstdint>
 #include <fstream>
@@ -47,11 +48,14 @@ AudioTestFiles::AudioTestFiles() {
     missing = (folder / "nowhere.mp3").string();
     writeWav(sound);
     std::ofstream(garbage) << "this is not a sound file\n";
+    savedSearchPaths = kt::FileUtils::getInstance()->getSearchPaths();
+    kt::FileUtils::getInstance()->addSearchPath(folder.string());
     kt::setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
 }
 
 AudioTestFiles::~AudioTestFiles() {
     kt::setLogSink(nullptr);
+    kt::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

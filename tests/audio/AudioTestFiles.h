@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-// A scratch folder with a playable sound, a file that is not a sound, and a log catcher.
+// A scratch folder with a playable sound, a file that is not a sound, and a log catcher. The
+// folder is a search path while the files exist, so that their full paths may be read.
 struct AudioTestFiles {
     AudioTestFiles();
     ~AudioTestFiles();
@@ -15,6 +16,7 @@ struct AudioTestFiles {
     std::string garbage;  // named like an mp3, but not one
     std::string missing;  // never created
     std::vector<std::string> logLines;
+    std::vector<std::string> savedSearchPaths;
 
     int logLinesMentioning(std::string_view text) const;
 };

@@ -6,11 +6,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/files/FileUtils.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using kt::AudioEngine;
 
@@ -81,6 +83,10 @@ TEST_F(MixerAudioBackendTest, DecodesMp3) {
     GTEST_SKIP() << "sox is not installed, so there is no mp3 to decode";
 #else
     useMixer("dummy");
+    // Made in the build folder; its folder is read like a search path for this test only
+    // (the files' destructor puts the search paths back).
+    kt::FileUtils::getInstance()->addSearchPath(
+        std::filesystem::path(GAME_TEST_MP3).parent_path().string());
     kt::AudioId id = audio.playEffect(GAME_TEST_MP3, true);
     EXPECT_TRUE(audio.isEffectPlaying(id));
     audio.playBackgroundMusic(GAME_TEST_MP3);

@@ -69,7 +69,7 @@ protected:
         launchCountingMails(delegate);
         if (HasFatalFailure()) return;
         if (withDrink) {
-            drinkRecord = kt::Sprite::create((folder / "drink.png").string());
+            drinkRecord = kt::Sprite::create((folder / "data" / "drink.png").string());
             PopcornFoodData::addDecoration("drink", drinkRecord.get());
             // A box design of the decoration's: its picture and scale.
             boxRecord = kt::Sprite::create("PNG/popcorn_make_4dec/box/box_round_shadow.png");
@@ -101,7 +101,7 @@ protected:
         kt::Image image(170, 300);
         for (int y = 40; y < 290; ++y)
             for (int x = 20; x < 150; ++x) image.setPixel(x, y, {255, 120, 60, 255});
-        kt::savePng(image, (folder / "drink.png").string());
+        kt::savePng(image, (folder / "data" / "drink.png").string());
     }
 
     PopcornEatDriver driver() { return PopcornEatDriver(harness()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/files/FileUtils.h"
 #include "framework/components/DragFall.h"
 #include "game/popcorn/BaseMakeLayer.h"
 #include "tests/support/ScreenTest.h"
@@ -51,8 +52,9 @@ protected:
 
     // Writes the scene and opens the screen on it.
     void open(const MakeBaseScene& scene) {
-        folder =
-            std::filesystem::temp_directory_path() / ("make-base-" + std::to_string(::getpid()));
+        // In the writable folder: the game reads full paths only inside its own folders.
+        folder = kt::FileUtils::getInstance()->getWritablePath() + "make-base-" +
+                 std::to_string(::getpid());
         std::filesystem::create_directories(folder);
         FixtureMakeLayer::scenePath = (folder / "MakeBase.csb").string();
         FixtureMakeLayer::frames = {"PNG/popcorn_make_2/kettle_oil.png",

@@ -129,27 +129,33 @@ TEST(Compositor, BilinearScaleAndQuarterTurn) {
     EXPECT_EQ(target.getPixel(8, 19).a, 0);
 }
 
-TEST(Compositor, KeptTransformedPictureMatchesADirectDraw) {
+TEST(Compositor, AReusablePictureShowsTheSameKeptOrNotAtTheNearestWholePixel) {
     compositor::purgeTransformCache();
     Image picture(16, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
             picture.setPixel(x, y, {uint8_t(x * 15), uint8_t(y * 30), 90, 255});
-    AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(33),
-                                                AffineTransform::scaling(1.7f, 1.7f));
+    AffineTransform m = AffineTransform::scaling(1.7f, 1.3f);
     m.tx = 20.25f;
-    m.ty = 18.5f;
+    m.ty = 18.6f;
+    AffineTransform nearest = m;
+    nearest.tx = 20;
+    nearest.ty = 19;
     Image direct(60, 60), kept(60, 60);
     Surface directSurface = Surface::of(direct);
-    compositor::drawPicture(directSurface, whole(picture, 77), m, {}, TransformReuse::None);
-    for (int i = 0; i < 3; ++i) {  // the second and third draw use the kept picture
+    compositor::drawPicture(directSurface, whole(picture, 77), nearest, {}, TransformReuse::None);
+    // The first draw keeps its picture briefly, the second for good; the third uses it; after
+    // a purge it is made again. Each shows the same pixels.
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3) compositor::purgeTransformCache();
         kept.fill({0, 0, 0, 0});
         Surface keptSurface = Surface::of(kept);
         compositor::drawPicture(keptSurface, whole(picture, 77), m, {}, TransformReuse::Stable);
+        EXPECT_GT(compositor::transformCacheBytes(), 0u);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 60; ++x) ASSERT_EQ(kept.pixel(x, y), direct.pixel(x, y)) << i;
     }
-    EXPECT_GT(compositor::transformCacheBytes(), 0u);
+    compositor::drawPicture(directSurface, whole(picture, 77), nearest, {}, TransformReuse::Stable);
     // Moved by whole pixels, the kept picture moves with it.
     m.tx += 5;
     kept.fill({0, 0, 0, 0});
@@ -213,17 +219,26 @@ TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
         compositor::drawPicture(surface, whole(picture, 91), m, {}, reuse);
         return target;
     };
-    // Three nodes turning through nearly the same angle at different sub-pixel places: the
-    // first draws exactly, the second keeps a copy at the shared step, the third reuses it.
+    // Three nodes turning through nearly the same angle at different sub-pixel places: each
+    // is drawn from one copy at the shared step, which the first makes; the same draw shows
+    // the same pixels whether or not the copy is kept.
     draw(turned(31.0f, 30.3f, 28.6f), TransformReuse::Stable);
-    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+    const std::size_t kept = compositor::transformCacheBytes();
+    EXPECT_GT(kept, 0u);
     for (const AffineTransform& m : {turned(31.1f, 30.8f, 29.1f), turned(31.05f, 31.6f, 27.9f)}) {
         const Image snapped = draw(m, TransformReuse::Stable);
-        const std::size_t kept = compositor::transformCacheBytes();
-        EXPECT_GT(kept, 0u);
+        EXPECT_EQ(compositor::transformCacheBytes(), kept);
         const Image exact = draw(m, TransformReuse::None);
         EXPECT_LE(distanceBeyondOnePixel(snapped, exact), 6);
-        EXPECT_EQ(compositor::transformCacheBytes(), kept);
+    }
+    {
+        const AffineTransform m = turned(31.05f, 31.6f, 27.9f);
+        const Image fromKept = draw(m, TransformReuse::Stable);
+        compositor::purgeTransformCache();
+        const Image fresh = draw(m, TransformReuse::Stable);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) ASSERT_EQ(fresh.pixel(x, y), fromKept.pixel(x, y));
+        draw(turned(31.1f, 30.8f, 29.1f), TransformReuse::Stable);  // seen again: kept a while
     }
     // The check has teeth: two pixels off is far outside it.
     const AffineTransform m = turned(31.1f, 30.8f, 29.1f);

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "engine/render/Font.h"
 #include "engine/render/Label.h"
 #include "tests/render/RenderFixture.h"
@@ -11,6 +13,13 @@ const char* kFont = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
 
 class LabelTest : public RenderFixture {
 public:
+    // Full paths are read only inside the folders the game reads from: the font's is one here.
+    void SetUp() override {
+        RenderFixture::SetUp();
+        kt::FileUtils::getInstance()->addSearchPath(
+            std::filesystem::path(kFont).parent_path().string());
+    }
+
     // Rows and columns of the frame holding text-coloured pixels.
     static kt::PixelRect inked(const kt::Image& frame) {
         int minX = frame.width(), minY = frame.height(), maxX = -1, maxY = -1;

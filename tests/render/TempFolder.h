@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the system temp folder, removed with everything in it at the end.
+#include "engine/files/FileUtils.h"
+
+// A fresh folder under the system temp folder, removed with everything in it at the end. It is
+// a search path meanwhile: the game reads full paths only inside the folders it reads from.
 class TempFolder {
 public:
     TempFolder() {
@@ -14,8 +17,13 @@ public:
         _path = std::filesystem::temp_directory_path() /
                 ("kt_render_" + std::to_string(seed()) + std::to_string(seed()));
         std::filesystem::create_directories(_path);
+        kt::FileUtils::getInstance()->addSearchPath(searchPath());
     }
     ~TempFolder() {
+        kt::FileUtils* files = kt::FileUtils::getInstance();
+        std::vector<std::string> paths = files->getSearchPaths();
+        std::erase(paths, searchPath());
+        files->setSearchPaths(paths);
         std::error_code ignored;
         std::filesystem::remove_all(_path, ignored);
     }
@@ -31,5 +39,6 @@ public:
     }
 
 private:
+    std::string searchPath() const { return _path.string() + "/"; }
     std::filesystem::path _path;
 };

@@ -121,9 +121,12 @@ protected:
         kt::LaunchOptions options;
         options.headless = true;
         options.seed = seed;
+        adjust(options);
         app = std::make_unique<kt::Application>(delegate, options);
         ASSERT_TRUE(app->launch());
     }
+    // A fixture's own launch options.
+    virtual void adjust(kt::LaunchOptions&) {}
     void TearDown() override {
         AppTest::TearDown();
         std::filesystem::remove_all(folder);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/TextureCache.h"
@@ -136,10 +137,17 @@ TEST_F(EventSpriteTest, SwallowEnableAndFixedPriorityDecideWhoHears) {
 }
 
 TEST_F(EventSpriteTest, TheNoCacheReadLeavesTheTextureCacheAlone) {
-    const std::string file = ::testing::TempDir() + "event_sprite_nocache.png";
+    const std::string file =
+        kt::FileUtils::getInstance()->getWritablePath() + "event_sprite_nocache.png";
     kt::Image image(30, 20);
     image.fill({10, 200, 30, 255});
     ASSERT_TRUE(kt::savePng(image, file));
+    // Nor does it read round the asset folders: a picture elsewhere is not found.
+    const std::string outside = ::testing::TempDir() + "event_sprite_nocache_outside.png";
+    ASSERT_TRUE(kt::savePng(image, outside));
+    EXPECT_EQ(EventSprite::createWithNoCache(outside), nullptr);
+    std::filesystem::remove(outside);
+
     kt::TextureCache* cache = kt::TextureCache::getInstance();
 
     const std::size_t before = cache->getTextureCount();

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
     else if (!std::getenv("GAME_ASSET_ROOT"))
         files->setAssetRoot(GAME_ASSET_OUTPUT_DIR);
     files->setSearchPaths({GAME_STUDIO_FOLDER, "android"});
+    // A scene named by its full path is the user's own choice: its folder is read from too
+    // (last, so that the pictures it names still come from the assets first).
+    if (files->isAbsolutePath(options.scene))
+        files->addSearchPath(std::filesystem::path(options.scene).parent_path().string());
     kt::AudioEngine::getInstance().useSilentBackend();
     fitCanvas(options);
 

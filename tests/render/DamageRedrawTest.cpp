@@ -1,0 +1,160 @@
+// A frame drawn again only where its draws changed shows, pixel for pixel, what a frame drawn
+// whole shows, whatever the scene does from frame to frame.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/ClipRectNode.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+using kt::Color4B;
+
+class DamageRedrawTest : public RenderFixture {
+public:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        useFrame(150, 220);
+        ASSERT_TRUE(whole.init(150, 220));
+        whole.setDamageTracking(false);
+        writePicture("sky.png", 100, 100, [](int x, int y) {
+            return Color4B{uint8_t(120 + x), uint8_t(150 + y / 2), 230, 255};
+        });
+        writePicture("blob.png", 24, 16, [](int x, int y) {
+            const float dx = (x + 0.5f - 12) / 12, dy = (y + 0.5f - 8) / 8;
+            const float edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 4, 0.0f, 1.0f);
+            const auto a = uint8_t(edge * 255);
+            return Color4B{uint8_t(x * 10 * a / 255), uint8_t(200 * a / 255),
+                           uint8_t(y * 12 * a / 255), a};
+        });
+        writeSolid("dot.png", 6, 6, {255, 255, 255, 255});
+        folder.write(
+            "sparks.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>texture</key><string>dot.png</string>"
+            "<key>totalParticles</key><integer>30</integer>"
+            "<key>emissionRate</key><real>40</real><key>duration</key><real>-1</real>"
+            "<key>life</key><real>0.6</real><key>angle</key><real>90</real>"
+            "<key>angleVariance</key><real>60</real><key>speed</key><real>60</real>"
+            "<key>startSize</key><real>5</real><key>startSpin</key><real>0</real>"
+            "<key>endSpin</key><real>180</real>"
+            "<key>startColor</key><array><real>1</real><real>0.8</real><real>0.2</real>"
+            "<real>1</real></array><key>endColor</key><array><real>1</real><real>0.2</real>"
+            "<real>0.6</real><real>0</real></array></dict></plist>");
+    }
+
+    kt::Sprite* sprite(kt::Node* parent, const char* file, float x, float y) {
+        kt::Sprite* s = kt::Sprite::create(file);
+        s->setPosition(x, y);
+        parent->addChild(s);
+        return s;
+    }
+
+    // Draws the scene both ways and expects the same pixels; the tracked frame's changed area.
+    long long drawBoth(kt::Scene* scene, int frameNumber) {
+        const kt::Image& tracked = renderer.renderScene(scene);
+        const kt::Image& reference = whole.renderScene(scene);
+        for (int y = 0; y < tracked.height(); ++y)
+            for (int x = 0; x < tracked.width(); ++x)
+                if (tracked.pixel(x, y) != reference.pixel(x, y)) {
+                    ADD_FAILURE() << "frame " << frameNumber << " differs at " << x << "," << y;
+                    return -1;
+                }
+        long long changed = 0;
+        for (const kt::PixelRect& r : renderer.getDamage())
+            changed += (long long)r.width * r.height;
+        return changed;
+    }
+
+    kt::Renderer whole;
+};
+
+TEST_F(DamageRedrawTest, EveryFrameMatchesAWholeRedrawWhileTheSceneChanges) {
+    kt::Scene* scene = newScene();
+    kt::Director::getInstance()->runWithScene(scene);
+    sprite(scene, "sky.png", 50, 50);
+    kt::Sprite* mover = sprite(scene, "blob.png", 10, 20);
+    kt::Sprite* turner = sprite(scene, "blob.png", 70, 70);
+    kt::Sprite* grower = sprite(scene, "blob.png", 30, 80);
+    kt::Sprite* fader = sprite(scene, "blob.png", 80, 25);
+
+    // Content seen through a moving stencil, and a panel a child slides out of.
+    kt::Sprite* stencil = kt::Sprite::create("blob.png");
+    kt::ClippingNode* clip = kt::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(50, 45);
+    sprite(clip, "sky.png", 0, 0)->setScale(0.3f);
+    scene->addChild(clip);
+    kt::ClipRectNode* panel = kt::ClipRectNode::create();
+    panel->setContentSize({30, 20});
+    panel->setClippingRegion({0, 0, 30, 20});
+    panel->setPosition(5, 55);
+    kt::Sprite* sliding = sprite(panel, "blob.png", 5, 10);
+    scene->addChild(panel);
+
+    kt::ParticleSystem* sparks = kt::ParticleSystem::create("sparks.plist");
+    ASSERT_NE(sparks, nullptr);
+    sparks->setPosition(60, 10);
+    scene->addChild(sparks);
+
+    kt::RenderTexture* canvas = kt::RenderTexture::create(20, 20);
+    canvas->setPosition(85, 85);
+    canvas->clear(1, 0.5f, 0, 1);
+    scene->addChild(canvas);
+
+    kt::Sprite* visitor = nullptr;
+    for (int frame = 0; frame < 48; ++frame) {
+        mover->setPosition(10 + frame * 0.37f, 20 + frame * 0.21f);
+        turner->setRotation(frame * 7.3f);
+        grower->setScale(1 + frame * 0.013f);
+        fader->setOpacity(uint8_t(255 - frame * 5));
+        fader->setColor({255, uint8_t(255 - frame * 3), 200});
+        stencil->setPosition(frame * 0.5f - 10, 0);
+        sliding->setPosition(5 + frame * 0.8f, 10);
+        if (frame == 6) sparks->resetSystem();
+        if (frame == 12) {
+            canvas->begin();
+            kt::Sprite* ink = kt::Sprite::create("blob.png");
+            ink->setPosition(10, 10);
+            canvas->drawNode(ink);
+            canvas->end();
+        }
+        if (frame == 16) visitor = sprite(scene, "blob.png", 40, 30);
+        if (frame == 20) visitor->setLocalZOrder(-1);
+        if (frame == 24) turner->setVisible(false);
+        if (frame == 28) visitor->removeFromParent();
+        if (frame == 32)
+            renderer.setClearColor({40, 0, 0, 255}), whole.setClearColor({40, 0, 0, 255});
+        kt::Director::getInstance()->step(1 / 60.0f);
+        ASSERT_GE(drawBoth(scene, frame), 0);
+    }
+}
+
+TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
+    kt::Scene* scene = newScene();
+    sprite(scene, "sky.png", 50, 50);
+    kt::Sprite* mover = sprite(scene, "blob.png", 20, 20);
+    sprite(scene, "blob.png", 70, 70)->setRotation(30);
+    const long long all = 150LL * 220;
+    EXPECT_EQ(drawBoth(scene, 0), all);  // nothing kept yet
+    EXPECT_EQ(drawBoth(scene, 1), 0);
+    mover->setPosition(21.5f, 20);
+    const long long moved = drawBoth(scene, 2);
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, all / 5);
+    EXPECT_EQ(drawBoth(scene, 3), 0);
+    // Off, every frame is drawn whole.
+    renderer.setDamageTracking(false);
+    EXPECT_EQ(drawBoth(scene, 4), all);
+    renderer.setDamageTracking(true);
+    EXPECT_EQ(drawBoth(scene, 5), all);
+    EXPECT_EQ(drawBoth(scene, 6), 0);
+}
+
+}  // namespace
