@@ -15,20 +15,25 @@
 # a photo (a JPEG in pictures/Vantorel/), and prints a summary line a round.
 #
 # Points are design points of the 640 x 960 game, measured from the top left as they appear
-# in the game's own screenshots; `at` scales them to the window (648 x 972 on this screen),
-# so a press lands in the middle of what a child sees. The seed is fixed (3) so that runs
+# in the game's own screenshots; `at` scales them to the window's size (640 x 960 here, from
+# --size), so a press lands in the middle of what a child sees. The seed is fixed (3) so that runs
 # differ as little as they can; nothing this script presses moves with the seed (only where
 # the kernels, the popcorn, the candies and the sprinkles fall does).
 #
-# The popcorn's oil and kernels are tipped over the kettle with a tap (the desktop form of
-# the tilt); everything else is the child's own gesture. Not part of CI: it takes about five
-# minutes of real time.
+# The popcorn's oil and kernels are tipped over the kettle with a tap on them, which the game
+# takes instead of a tilt of the device; everything else is the gesture a child makes on a
+# touch screen. Not part of CI: it takes about five minutes of real time.
 set -euo pipefail
 
 if [[ ${MOUSE_ROUND_INSIDE:-} != 1 ]]; then
     program=$(realpath "${1:-build/release/app/vantorel}")
     out=${OUT:-/tmp/vantorel-mouse-round}
     [[ -x $program ]] || { echo "mouse_round.sh: no program $program" >&2; exit 2; }
+    # Emptied only when it is a folder of this script's (or empty): OUT may be mistyped.
+    if [[ -d $out && -n $(ls -A "$out") && ! -f $out/trace.txt ]]; then
+        echo "mouse_round.sh: $out is not a folder of this script's; choose another OUT" >&2
+        exit 2
+    fi
     rm -rf "$out"
     mkdir -p "$out/shots" "$out/data" "$out/pictures"
     export MOUSE_ROUND_INSIDE=1 program out FOODS=${FOODS:-popcorn soda}
