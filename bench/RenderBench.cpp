@@ -1,6 +1,10 @@
 // Frame composition of a synthetic screen modelled on the game's heaviest ones, at the two
 // frame sizes we care about, against one full-frame copy of the same size; and the
 // half-screen render-to-texture read-back and pixel count the eating screens do.
+#include <pixman.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TurnedSpan.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -262,6 +267,86 @@ void benchPageTurn(int w, int h) {
     AutoreleasePool::current().drain();
 }
 
+// A turned picture filtered as it is drawn (a box wobbling in: 420 x 300 points at the
+// 1080 x 1920 scale, 7.5 degrees off), by pixman's general path and by our own span.
+void benchTurnedPicture() {
+    const Image picture = blob(420, 300, {240, 90, 80, 255});
+    const Picture source{&picture, {0, 0, picture.width(), picture.height()}, 0, false};
+    const float scale = 1.6875f, angle = 7.5f * 3.14159265f / 180;
+    AffineTransform m{scale * std::cos(angle),
+                      scale * std::sin(angle),
+                      -scale * std::sin(angle),
+                      scale * std::cos(angle),
+                      0,
+                      0};
+    const Vec2 centre = m.apply({210, 150});
+    m.tx = 540.3f - centre.x;
+    m.ty = 960.6f - centre.y;
+    Image frame = background(1080, 1920);
+    Surface surface = Surface::of(frame);
+    const PixelRect box = compositor::transformedBounds(source.region, m).intersected(surface.clip);
+    const double reference = fullFrameCopy(1080, 1920);
+    const double ours = bench::medianMilliseconds(
+        [&] { turnedspan::composite(turnedspan::Op::Over, source, m, 255, surface, box); });
+    const double theirs = bench::medianMilliseconds([&] {
+        pixman_image_t* src =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, picture.width(), picture.height(),
+                                     const_cast<uint32_t*>(picture.data()), picture.stride());
+        const double det = double(m.a) * m.d - double(m.b) * m.c;
+        const double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+        pixman_transform_t t{{{pixman_double_to_fixed(ia), pixman_double_to_fixed(ic),
+                               pixman_double_to_fixed(-(ia * m.tx + ic * m.ty))},
+                              {pixman_double_to_fixed(ib), pixman_double_to_fixed(id),
+                               pixman_double_to_fixed(-(ib * m.tx + id * m.ty))},
+                              {0, 0, pixman_fixed_1}}};
+        pixman_image_set_transform(src, &t);
+        pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, frame.pixmanImage(), box.x, box.y, 0,
+                                 0, box.x, box.y, box.width, box.height);
+        pixman_image_unref(src);
+    });
+    bench::report("turned_picture_pixman_1080x1920", theirs, reference);
+    bench::report("turned_picture_span_1080x1920", ours, reference);
+}
+
+// The first frame of a page turn from the heavy screen (the page drawn once, the first of its
+// back), the median of several turns, each from a screen already drawn for a while.
+void benchPageTurnFirstFrame(int w, int h) {
+    using Clock = std::chrono::steady_clock;
+    Director* director = Director::getInstance();
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    std::vector<double> samples;
+    for (int turn = 0; turn < 9; ++turn) {
+        director->reset();
+        director->setFrameSize(float(w), float(h));
+        director->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
+        HeavyScene heavy = buildHeavyScene();
+        director->runWithScene(heavy.scene.get());
+        for (int frame = 0; frame < 5; ++frame) {
+            director->step(1 / 60.0f);
+            renderer.renderScene(director->getRunningScene());
+        }
+        RefPtr<Scene> plain = Scene::create();
+        Sprite* bg =
+            Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
+        bg->setPosition(kDesignW / 2, kDesignH / 2);
+        plain->addChild(bg);
+        director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
+        director->step(1 / 60.0f);
+        director->step(1 / 60.0f);
+        const auto start = Clock::now();
+        renderer.renderScene(director->getRunningScene());
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        director->reset();
+        AutoreleasePool::current().drain();
+    }
+    std::sort(samples.begin(), samples.end());
+    bench::report("page_turn_first_frame_" + std::to_string(w) + "x" + std::to_string(h),
+                  samples[samples.size() / 2], reference);
+}
+
 }  // namespace
 
 int main() {
@@ -274,5 +359,7 @@ int main() {
     }
     benchPageTurn(640, 960);
     benchPageTurn(1080, 1920);
+    benchPageTurnFirstFrame(1080, 1920);
+    if (!std::getenv("PAGE_TURN_ONLY")) benchTurnedPicture();
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "engine/render/ScratchPool.h"
 #include "engine/render/TransformCache.h"
+#include "engine/render/TurnedSpan.h"
 
 namespace kt::compositor {
 
@@ -482,6 +483,13 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
         if (modulated.get().empty()) return;
         materialise(source, styleMask.image, modulated.get());
         compositeBox(op, modulated.get().pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);
+    } else if (source.image == source.owned.image && reuse != TransformReuse::Quantized &&
+               !isIdentityLinear(pictureToSurface) && !tinted && !(clipMask && styleMask.image) &&
+               (op == PIXMAN_OP_OVER || op == PIXMAN_OP_SRC) &&
+               turnedspan::composite(
+                   op == PIXMAN_OP_SRC ? turnedspan::Op::Src : turnedspan::Op::Over, picture,
+                   pictureToSurface, style.opacity, surface, box)) {
+        // A picture filtered as it is drawn: our own span, pixman's general path is slower.
     } else if (!clipMask) {
         compositeBox(op, source.image, source.srcX, source.srcY, styleMask.image, 0, 0, surface,
                      box);

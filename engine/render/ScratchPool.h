@@ -30,10 +30,17 @@ private:
         int idleFrames = 0;
     };
     static constexpr std::size_t kMaxKept = 24;
-    static constexpr int kMaxIdleFrames = 3;
+    // A steady frame takes back what the frame before gave; what a frame did not take is
+    // some other size (a clip growing every frame, as in a page turn) and only holds memory.
+    static constexpr int kMaxIdleFrames = 1;
+    // Bytes of idle things kept, the oldest let go first.
+    static constexpr std::size_t kMaxKeptBytes = 16u << 20;
+
+    void keepWithinBudget();
 
     std::vector<Slot<Image>> _images;
     std::vector<Slot<AlphaMask>> _masks;
+    std::size_t _keptBytes = 0;
 };
 
 }  // namespace kt

@@ -35,6 +35,7 @@ struct PageTurnPictures {
     // The back is a turned page: most of its box is clear, so only each row's span between
     // its first and last pixel that is not clear is kept, one after the other.
     int backX = 0, backY = 0;  // the back's box, before the mirror's translation
+    int backWidth = 0;
     struct Span {
         std::size_t offset = 0;              // where the span's pixels start
         int first = 0, end = 0;              // columns that are not clear
@@ -42,8 +43,14 @@ struct PageTurnPictures {
     };
     std::vector<Span> backSpans;  // per row of the back's box
     std::vector<uint32_t> backPixels;
+    // The back is made band by band, each when a frame first shows part of it: made all at
+    // once it cost the turn's first frame several frames' worth of filtering.
+    static constexpr int kBand = 64;
+    std::vector<uint8_t> bandMade;
+    Image band;
+    // The screens before are let go one frame late, so that frame does not pay for it too.
+    bool purgePending = false;
 };
-
 PageTurnPictures& keptPictures() {
     static PageTurnPictures kept;
     return kept;
@@ -71,52 +78,64 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
     compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
     renderer.renderNode(page, kept.page, renderer.worldToPixels());
 
-    const AffineTransform mirror = mirrorAcross(inwardDirection(), 0);
-    const PixelRect bounds = compositor::transformedBounds({0, 0, w, h}, mirror);
+    const PixelRect bounds =
+        compositor::transformedBounds({0, 0, w, h}, mirrorAcross(inwardDirection(), 0));
     // The page is not drawn again during the turn: what the cache kept for its frames (and
     // for the screens before) would only sit beside the turn's own pictures.
-    compositor::purgeTransformCache();
+    kept.purgePending = true;
     kept.backX = bounds.x;
     kept.backY = bounds.y;
-    // Made in bands, so the clear corners of the box never take memory all at once.
-    constexpr int kBand = 64;
-    Image band(bounds.width, std::min(kBand, bounds.height));
-    if (band.empty()) return;
+    kept.backWidth = bounds.width;
+    kept.backSpans.resize(std::size_t(std::max(0, bounds.height)));
+    kept.bandMade.assign(std::size_t((std::max(0, bounds.height) + PageTurnPictures::kBand - 1) /
+                                     PageTurnPictures::kBand),
+                         0);
+    // The back holds the page's pixels once, plus a soft edge on each row.
+    kept.backPixels.reserve(std::size_t(w) * std::size_t(h) + std::size_t(bounds.height) * 4);
+}
+
+// Makes one band of rows of the back: the page mirrored, pale where the page is.
+void makeBackBand(PageTurnPictures& kept, int bandIndex) {
+    if (kept.bandMade[std::size_t(bandIndex)]) return;
+    kept.bandMade[std::size_t(bandIndex)] = 1;
+    constexpr int kBand = PageTurnPictures::kBand;
+    const int w = kept.page.width(), h = kept.page.height();
+    const int height = int(kept.backSpans.size());
+    const int top = bandIndex * kBand;
+    const int rows = std::min(kBand, height - top);
+    if (kept.band.empty()) kept.band = Image(kept.backWidth, std::min(kBand, height));
+    if (kept.band.empty() || rows <= 0) return;
+    Image& band = kept.band;
     const pixman_color_t pale{uint16_t(250 * 190 / 255 * 257), uint16_t(248 * 190 / 255 * 257),
                               uint16_t(240 * 190 / 255 * 257), uint16_t(190 * 257)};
     pixman_image_t* solid = pixman_image_create_solid_fill(&pale);
     if (!solid) return;
-    kept.backSpans.resize(std::size_t(bounds.height));
-    // The back holds the page's pixels once, plus a soft edge on each row.
-    kept.backPixels.reserve(std::size_t(w) * std::size_t(h) + std::size_t(bounds.height) * 4);
-    for (int top = 0; top < bounds.height; top += kBand) {
-        const int rows = std::min(kBand, bounds.height - top);
-        AffineTransform toBand = mirror;
-        toBand.tx -= float(bounds.x);
-        toBand.ty -= float(bounds.y + top);
-        Surface bandSurface = Surface::of(band);
-        compositor::clear(bandSurface, bandSurface.clip, {0, 0, 0, 0});
-        compositor::drawPicture(bandSurface, {&kept.page, {0, 0, w, h}, 0}, toBand, {},
-                                TransformReuse::None);
-        // Pale where the page is: atop keeps the back's own outline.
-        pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, band.pixmanImage(), 0, 0, 0, 0, 0,
-                                 0, bounds.width, rows);
-        for (int y = 0; y < rows; ++y) {
-            const uint32_t* row = band.row(y);
-            PageTurnPictures::Span& span = kept.backSpans[std::size_t(top + y)];
-            span.end = bounds.width;
-            while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
-            while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
-            span.opaqueFirst = span.first;
-            while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
-                ++span.opaqueFirst;
-            span.opaqueEnd = span.opaqueFirst;
-            while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
-            span.offset = kept.backPixels.size();
-            kept.backPixels.insert(kept.backPixels.end(), row + span.first, row + span.end);
-        }
-    }
+    AffineTransform toBand = mirrorAcross(inwardDirection(), 0);
+    toBand.tx -= float(kept.backX);
+    toBand.ty -= float(kept.backY + top);
+    Surface bandSurface = Surface::of(band);
+    compositor::clear(bandSurface, bandSurface.clip, {0, 0, 0, 0});
+    compositor::drawPicture(bandSurface, {&kept.page, {0, 0, w, h}, 0}, toBand, {},
+                            TransformReuse::None);
+    // Pale where the page is: atop keeps the back's own outline.
+    pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, band.pixmanImage(), 0, 0, 0, 0, 0, 0,
+                             kept.backWidth, rows);
     pixman_image_unref(solid);
+    for (int y = 0; y < rows; ++y) {
+        const uint32_t* row = band.row(y);
+        PageTurnPictures::Span& span = kept.backSpans[std::size_t(top + y)];
+        span.first = 0;
+        span.end = kept.backWidth;
+        while (span.first < span.end && row[span.first] >> 24 == 0) ++span.first;
+        while (span.end > span.first && row[span.end - 1] >> 24 == 0) --span.end;
+        span.opaqueFirst = span.first;
+        while (span.opaqueFirst < span.end && row[span.opaqueFirst] >> 24 != 255)
+            ++span.opaqueFirst;
+        span.opaqueEnd = span.opaqueFirst;
+        while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
+        span.offset = kept.backPixels.size();
+        kept.backPixels.insert(kept.backPixels.end(), row + span.first, row + span.end);
+    }
 }
 
 // --- Pixels (premultiplied 0xAARRGGBB) -------------------------------------------------------
@@ -179,6 +198,10 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         kept.page.height() != h || kept.clearColor != renderer.getClearColor() ||
         progress < kept.progress)
         makePictures(renderer, transition, page, w, h, kept);
+    else if (kept.purgePending) {
+        kept.purgePending = false;
+        compositor::purgeTransformCache();
+    }
     kept.progress = progress;
     if (kept.page.empty()) {
         drawScene(renderer, below);
@@ -247,6 +270,13 @@ void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
         // The page's pale back, shaded at the bend.
         const int by = y - backY;
         if (by < 0 || by >= int(kept.backSpans.size())) continue;
+        if (!kept.bandMade[std::size_t(by / PageTurnPictures::kBand)]) {
+            // Not made yet: make its band if any of the back's box shows in this row.
+            const int boxFrom = std::max({clip.x, backX, int(std::floor(e - fold / across)) - 1});
+            const int boxTo = std::min({clip.right(), backX + kept.backWidth, full + 1});
+            if (boxFrom >= boxTo) continue;
+            makeBackBand(kept, by / PageTurnPictures::kBand);
+        }
         // The back is the revealed part mirrored: from the fold to twice as far.
         const PageTurnPictures::Span& span = kept.backSpans[std::size_t(by)];
         if (span.first >= span.end) continue;

@@ -184,3 +184,44 @@ TEST_F(PageTurnPictureTest, LooksAsTheFullFrameLayersDoAtEveryInstant) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's back is made band by band as the fold reaches it. Whatever frames were drawn
+// before, each instant must show the same pixels: a turn drawn at every frame against the
+// same turn drawn only at a few instants, each of which then makes what it needs at once.
+TEST_F(PageTurnPictureTest, EveryInstantIsTheSameWhicheverFramesWereDrawnBefore) {
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "forwards");
+        std::vector<kt::Image> everyFrame, someFrames;
+        for (const bool drawEveryFrame : {true, false}) {
+            kt::Director* director = kt::Director::getInstance();
+            director->reset();
+            useFrame(270, 480);
+            const kt::RefPtr<kt::Scene> oldScene(painted("old.png", 0));
+            director->runWithScene(oldScene.get());
+            director->step(1 / 60.0f);
+            renderer.renderScene(director->getRunningScene());
+            const kt::RefPtr<kt::Scene> newScene(painted("new.png", 120));
+            director->replaceScene(kt::TransitionPageTurn::create(1.0f, newScene.get(), backwards));
+            director->step(1 / 60.0f);
+            auto* transition = dynamic_cast<kt::TransitionPageTurn*>(director->getRunningScene());
+            ASSERT_NE(transition, nullptr);
+            for (int frame = 1; frame < 58; ++frame) {
+                const bool compared = frame == 1 || frame == 9 || frame == 30 || frame == 57;
+                if (drawEveryFrame || compared) {
+                    const kt::Image& shown = renderer.renderScene(transition);
+                    if (compared) (drawEveryFrame ? everyFrame : someFrames).push_back(shown);
+                }
+                director->step(1 / 60.0f);
+            }
+        }
+        ASSERT_EQ(everyFrame.size(), someFrames.size());
+        for (std::size_t i = 0; i < everyFrame.size(); ++i) {
+            const Difference d = compare(everyFrame[i], someFrames[i]);
+            EXPECT_EQ(d.meanLevels, 0) << "instant " << i;
+        }
+    }
+}
+
+}  // namespace
