@@ -4,8 +4,8 @@
 # xdotool finds the window and checks it stays mapped, and xwd photographs the screen every
 # few seconds. Prints the round lines of the trace and exits non-zero unless both rounds
 # completed. Not part of CI (a round takes minutes of real time).
-#   round.sh build/release/app/vantorel        environment: OUT=folder (/tmp/vantorel-round)
-#                                               EVERY=seconds between photos (5)
+#   robot_round.sh build/release/app/vantorel  environment: OUT=folder (/tmp/vantorel-round)
+#                                             EVERY=seconds between photos (5)
 set -euo pipefail
 export program=$1 out=${OUT:-/tmp/vantorel-round} every=${EVERY:-5}
 mkdir -p "$out"
@@ -17,18 +17,18 @@ exec xvfb-run -a -s "-screen 0 720x1280x24" bash -c '
   game=$!
   window=$(xdotool search --sync --name Vantorel | head -1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "round.sh: window $window ${WIDTH}x${HEIGHT}"
+  echo "robot_round.sh: window $window ${WIDTH}x${HEIGHT}"
   n=0
   while kill -0 "$game" 2>/dev/null; do
     n=$((n + 1))
     shot "$(printf "window-%03d.png" "$n")"
-    xdotool search --onlyvisible --name Vantorel >/dev/null || echo "round.sh: the window is not on show"
+    xdotool search --onlyvisible --name Vantorel >/dev/null || echo "robot_round.sh: the window is not on show"
     sleep "$every"
   done
   status=0
   wait "$game" || status=$?
   grep -E "robot: round complete|screen |robot: " "$out/trace.txt" | grep -v fileImage || true
-  echo "round.sh: exit $status, $n window photos in $out"
+  echo "robot_round.sh: exit $status, $n window photos in $out"
   grep -q "robot: round complete popcorn" "$out/trace.txt" &&
     grep -q "robot: round complete soda" "$out/trace.txt" && [ "$status" -eq 0 ]
 '
