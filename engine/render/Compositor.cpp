@@ -353,9 +353,13 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         // a kept frame redrawn in part matches one drawn whole.
         const bool quantized = reuse == TransformReuse::Quantized;
         const bool shared = quantized || (!isAxisAligned(m) && snapFine(m, picture.region));
+        // Particles change colour every frame: they share one untinted copy per step, and
+        // each draw tints it.
+        const Color3B tintToBake = quantized ? Color3B::white() : tint;
         TransformCache& cache = TransformCache::shared();
-        const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
-                                      fixed16(m.c),      fixed16(m.d),   packed(tint)};
+        const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
+                                      fixed16(m.b),      fixed16(m.c),   fixed16(m.d),
+                                      packed(tintToBake)};
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
@@ -365,10 +369,14 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             // Kept from a frame after the first that shows it (particles share theirs at once),
             // so a picture whose size or angle changes every frame fills no memory and bakes
             // only what each draw shows.
-            if (!seenBefore && !quantized) return bakeShownPart(source, surface, picture, m, tint);
-            if (!bakeToKeep(cache, entry, source.image, picture, m, tint)) return false;
+            if (!seenBefore && !quantized)
+                return bakeShownPart(source, surface, picture, m, tintToBake);
+            if (!bakeToKeep(cache, entry, source.image, picture, m, tintToBake)) return false;
         }
-        return placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m);
+        if (!placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m))
+            return false;
+        source.tinted = tintToBake == tint;
+        return true;
     }
 
     if (isIdentityLinear(m)) {
