@@ -1,6 +1,9 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -133,6 +136,12 @@ void Application::setEventScript(EventScript script, std::string fileName) {
 
 bool Application::launch() {
     if (_launched) return !_launchFailed;
+#ifdef __GLIBC__
+    // Pictures of a megabyte or more (frames, bakes, page turns) get pages of their own that go
+    // back to the system when freed. Left to itself, glibc raises this threshold after the first
+    // such free and serves them from the heap, whose holes then keep the resident size high.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     Director* director = Director::getInstance();
     director->reset();
     installObservers();
