@@ -299,24 +299,24 @@ bool placeBaked(Source& source, const Surface& surface, const Picture& picture, 
 }
 
 // Bakes for this draw alone only what it shows: the part of the bake inside the surface's clip,
-// in a pooled picture.
-bool bakeShownPart(Source& source, const Surface& surface, const Picture& picture,
-                   const AffineTransform& m, Color3B tint) {
+// in a pooled picture. The number of pixels baked, 0 when nothing shows or on failure.
+std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture& picture,
+                          const AffineTransform& m, Color3B tint) {
     const AffineTransform local = linearPart(m);
     const PixelRect bounds = transformedBounds(picture.region, local);
     const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
     const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
-    if (box.empty()) return false;
+    if (box.empty()) return 0;
     source.scratch = ScratchPool::shared().takeImage(box.width, box.height);
     if (!bakePart(source.scratch, box.translated(-shiftX, -shiftY), source.owned.image, picture,
                   local, tint))
-        return false;
+        return 0;
     source.image = source.scratch.pixmanImage();
     source.box = box;
     source.srcX = source.srcY = 0;
     source.opaque = picture.opaque && isAxisAligned(m);
     source.tinted = true;
-    return true;
+    return std::size_t(box.width) * box.height;
 }
 
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
@@ -363,14 +363,20 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);
-        const bool seenBefore = !cache.isNewThisFrame(entry);
-        if (seenBefore && shared) cache.find(key, TransformCache::Kind::Shared, created);
+        if (!cache.isNewThisFrame(entry) && shared)
+            cache.find(key, TransformCache::Kind::Shared, created);
         if (entry.picture.empty()) {
-            // Kept from a frame after the first that shows it (particles share theirs at once),
-            // so a picture whose size or angle changes every frame fills no memory and bakes
-            // only what each draw shows.
-            if (!seenBefore && !quantized)
-                return bakeShownPart(source, surface, picture, m, tintToBake);
+            // Kept once the parts baked for single draws add up to the whole (particles share
+            // theirs at once): a picture whose size or angle changes every frame fills no
+            // memory, and one coming into view bit by bit, under a page turn or a small
+            // change, costs no more than twice its whole bake.
+            const PixelRect whole = transformedBounds(picture.region, linearPart(m));
+            const std::size_t wholePixels = std::size_t(whole.width) * whole.height;
+            if (!quantized && entry.bakedPixels < wholePixels) {
+                const std::size_t baked = bakeShownPart(source, surface, picture, m, tintToBake);
+                entry.bakedPixels += baked;
+                return baked > 0;
+            }
             if (!bakeToKeep(cache, entry, source.image, picture, m, tintToBake)) return false;
         }
         if (!placeBaked(source, surface, picture, entry.picture, entry.originX, entry.originY, m))

@@ -36,6 +36,7 @@ public:
         uint64_t lastUse = 0;
         Kind kind = Kind::Exact;
         uint64_t firstUse = 0;           // the frame it was first asked for in
+        std::size_t bakedPixels = 0;     // baked for single draws while not kept
         std::list<Key>::iterator order;  // place in its kind's use order
     };
 
