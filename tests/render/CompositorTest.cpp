@@ -259,11 +259,14 @@ TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
         return target;
     };
     // Three nodes turning through nearly the same angle at different sub-pixel places: each
-    // is drawn at the same shared step; the first frame keeps nothing, the next keeps the copy
-    // and both of its nodes use it. The same draw shows the same pixels, kept or not.
-    draw(turned(31.0f, 30.3f, 28.6f), TransformReuse::Stable);
-    EXPECT_EQ(compositor::transformCacheBytes(), 0u);
-    compositor::endFrame();
+    // is drawn at the same shared step. Partly off the target, the first node's frames bake
+    // only what shows and keep nothing until that adds up to the whole; then the copy is kept
+    // and the other two use it. The same draw shows the same pixels, kept or not.
+    for (int frame = 0; frame < 2; ++frame) {
+        draw(turned(31.0f, 30.3f, 28.6f), TransformReuse::Stable);
+        EXPECT_EQ(compositor::transformCacheBytes(), 0u);
+        compositor::endFrame();
+    }
     std::size_t kept = 0;
     for (const AffineTransform& m : {turned(31.1f, 30.8f, 29.1f), turned(31.05f, 31.6f, 27.9f)}) {
         const Image snapped = draw(m, TransformReuse::Stable);
@@ -280,8 +283,10 @@ TEST(Compositor, TurningPicturesShareASnappedCopyWithinAPixelOfTheExactOne) {
         const Image fresh = draw(m, TransformReuse::Stable);
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) ASSERT_EQ(fresh.pixel(x, y), fromKept.pixel(x, y));
-        compositor::endFrame();
-        draw(m, TransformReuse::Stable);  // seen again: kept a while
+        for (int frame = 0; frame < 2; ++frame) {  // seen again: kept a while
+            compositor::endFrame();
+            draw(m, TransformReuse::Stable);
+        }
     }
     // The check has teeth: two pixels off is far outside it.
     const AffineTransform m = turned(31.1f, 30.8f, 29.1f);
