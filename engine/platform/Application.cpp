@@ -294,7 +294,9 @@ void Application::checkDamage(const Image& frame) {
     Scene* scene = Director::getInstance()->getRunningScene();
     // Page turns are drawn whole either way (and keep pictures of their own between frames).
     if (dynamic_cast<TransitionScene*>(scene) && !dynamic_cast<TransitionFade*>(scene)) return;
-    _wholeRenderer->init(frame.width(), frame.height());
+    if (_wholeRenderer->getWidth() != frame.width() ||
+        _wholeRenderer->getHeight() != frame.height())
+        _wholeRenderer->init(frame.width(), frame.height());
     _wholeRenderer->setClearColor(_renderer->getClearColor());
     const Image& whole = _wholeRenderer->renderScene(scene);
     ++_damageChecks;

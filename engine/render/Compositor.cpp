@@ -298,12 +298,12 @@ bool placeBaked(Source& source, const Surface& surface, const Picture& picture, 
     return !source.box.empty();
 }
 
-// Bakes for this draw alone only what it shows: the part of the bake inside the surface's clip,
-// in a pooled picture. The number of pixels baked, 0 when nothing shows or on failure.
+// Bakes for this draw alone only what it shows: the part of the bake (whose whole is `bounds`)
+// inside the surface's clip, in a pooled picture. The number of pixels baked, 0 when nothing shows
+// or on failure.
 std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture& picture,
-                          const AffineTransform& m, Color3B tint) {
+                          const AffineTransform& m, const PixelRect& bounds, Color3B tint) {
     const AffineTransform local = linearPart(m);
-    const PixelRect bounds = transformedBounds(picture.region, local);
     const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
     const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
     if (box.empty()) return 0;
@@ -373,7 +373,8 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             const PixelRect whole = transformedBounds(picture.region, linearPart(m));
             const std::size_t wholePixels = std::size_t(whole.width) * whole.height;
             if (!quantized && entry.bakedPixels < wholePixels) {
-                const std::size_t baked = bakeShownPart(source, surface, picture, m, tintToBake);
+                const std::size_t baked =
+                    bakeShownPart(source, surface, picture, m, whole, tintToBake);
                 entry.bakedPixels += baked;
                 return baked > 0;
             }

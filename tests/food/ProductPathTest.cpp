@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/files/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/SystemFunctionManager.h"
 #include "game/FilePathUtil.h"
 #include "game/PopcornFoodData.h"
 #include "game/SodaFoodData.h"
-#include "tests/food/SheetFile.h"
-
-namespace fs = std::filesystem;
+#include "tests/food/AssetTreeTest.h"
 
 namespace {
-
-using Paths = std::vector<std::string>;
 
 // The desktop platform, counting what it is asked.
 class CountingPlatform : public DesktopPlatform {
@@ -38,18 +27,10 @@ private:
 };
 
 // A private asset tree with a few icon folders and the two sprinkle sheets.
-class ProductPathTest : public ::testing::Test {
+class ProductPathTest : public AssetTreeTest {
 protected:
     void SetUp() override {
-        kt::Director::getInstance()->reset();
-        char pattern[] = "/tmp/vantorel-food-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        files = kt::FileUtils::getInstance();
-        savedRoot = files->getAssetRoot();
-        savedSearchPaths = files->getSearchPaths();
-        files->setAssetRoot(root);
-        files->setSearchPaths({});
+        AssetTreeTest::SetUp();
         FilePathUtil::numCache.reset();
         SystemFunctionManager::getInstance()->setPlatformObject(
             std::make_unique<CountingPlatform>(asked));
@@ -57,28 +38,10 @@ protected:
     void TearDown() override {
         SystemFunctionManager::getInstance()->setPlatformObject(nullptr);
         FilePathUtil::numCache.reset();
-        kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        kt::TextureCache::getInstance()->removeAllTextures();
-        files->setAssetRoot(savedRoot);
-        files->setSearchPaths(savedSearchPaths);
         SodaFoodData::setFlavor("grape");
-        kt::Director::getInstance()->reset();
-        fs::remove_all(root);
+        AssetTreeTest::TearDown();
     }
 
-    void addFiles(const std::string& dir, int count) {
-        fs::create_directories(root + "/" + dir);
-        for (int i = 0; i < count; ++i) std::ofstream(root + "/" + dir + "/" + std::to_string(i));
-    }
-
-    void writeSheet(const std::string& plist, const Paths& frameNames) {
-        ::writeSheet(root, plist, frameNames);
-    }
-
-    std::string root;
-    kt::FileUtils* files = nullptr;
-    std::string savedRoot;
-    std::vector<std::string> savedSearchPaths;
     std::vector<std::string> asked;
 };
 
@@ -180,9 +143,9 @@ TEST_F(ProductPathTest, SodaDecorationsAndSprinklesStoppingAtTheFirstGap) {
               (Paths{"PNG/soda_make3dec/cream/cream2.png"}));
 
     const std::string dir = "PNG/soda_make3dec/sprinkles/";
-    writeSheet(dir + "Plist.plist", {dir + "sprinkle4.png", dir + "sprinkle4_1.png",
-                                     dir + "sprinkle4_2.png", dir + "sprinkle4_4.png",
-                                     dir + "sprinkle5_1.png"});
+    writeSheet(dir + "Plist.plist",
+               {dir + "sprinkle4.png", dir + "sprinkle4_1.png", dir + "sprinkle4_2.png",
+                dir + "sprinkle4_4.png", dir + "sprinkle5_1.png"});
     EXPECT_EQ(SodaFoodData::getDecorationPath("sprinkle", 4),
               (Paths{dir + "sprinkle4.png", dir + "sprinkle4_1.png", dir + "sprinkle4_2.png"}));
     EXPECT_EQ(SodaFoodData::getDecorationPath("sprinkle", 5), (Paths{dir + "sprinkle5_1.png"}))

@@ -1,60 +1,17 @@
 // The soda's shared popcorn pictures, its sprinkle sheet, and the two products' own stores.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/files/FileUtils.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "game/PopcornFoodData.h"
 #include "game/SodaFoodData.h"
-#include "tests/food/SheetFile.h"
-
-namespace fs = std::filesystem;
+#include "tests/food/AssetTreeTest.h"
 
 namespace {
 
-using Paths = std::vector<std::string>;
-
-class SodaPathTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        kt::Director::getInstance()->reset();
-        char pattern[] = "/tmp/vantorel-soda-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        files = kt::FileUtils::getInstance();
-        savedRoot = files->getAssetRoot();
-        savedSearchPaths = files->getSearchPaths();
-        files->setAssetRoot(root);
-        files->setSearchPaths({});
-    }
-    void TearDown() override {
-        PopcornFoodData::clearDecoration();
-        SodaFoodData::clearDecoration();
-        kt::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        kt::TextureCache::getInstance()->removeAllTextures();
-        files->setAssetRoot(savedRoot);
-        files->setSearchPaths(savedSearchPaths);
-        kt::Director::getInstance()->reset();
-        fs::remove_all(root);
-    }
-
-    void writeSheet(const std::string& plist, const Paths& frameNames) {
-        ::writeSheet(root, plist, frameNames);
-    }
-
-    std::string root;
-    kt::FileUtils* files = nullptr;
-    std::string savedRoot;
-    Paths savedSearchPaths;
-};
+class SodaPathTest : public AssetTreeTest {};
 
 TEST_F(SodaPathTest, FruitAndCandyUseThePopcornPicturesAndTheRestTheSodaOnes) {
     struct Case {
