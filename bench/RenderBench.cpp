@@ -237,19 +237,31 @@ void benchReadBack() {
 // A page turn from the heavy screen to a plain one, at a quarter, half and three quarters of
 // the curl (the old page is drawn once per turn; each frame is the new screen, the spans of
 // the flat page, its back and the shadows).
-void benchPageTurn(int w, int h) {
+// A fresh Director with the design area on a frame of that size.
+void useDesignFrame(int w, int h) {
     Director* director = Director::getInstance();
     director->reset();
     director->setFrameSize(float(w), float(h));
     director->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
-    HeavyScene heavy = buildHeavyScene();
-    director->runWithScene(heavy.scene.get());
-    director->step(1 / 60.0f);
+}
+
+// The screen a page turn goes to: one background.
+RefPtr<Scene> plainScene() {
     RefPtr<Scene> plain = Scene::create();
     Sprite* bg =
         Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
     bg->setPosition(kDesignW / 2, kDesignH / 2);
     plain->addChild(bg);
+    return plain;
+}
+
+void benchPageTurn(int w, int h) {
+    Director* director = Director::getInstance();
+    useDesignFrame(w, h);
+    HeavyScene heavy = buildHeavyScene();
+    director->runWithScene(heavy.scene.get());
+    director->step(1 / 60.0f);
+    RefPtr<Scene> plain = plainScene();
     director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
     director->step(1 / 60.0f);
     Renderer renderer;
@@ -319,20 +331,14 @@ void benchPageTurnFirstFrame(int w, int h) {
     const double reference = fullFrameCopy(w, h);
     std::vector<double> samples;
     for (int turn = 0; turn < 9; ++turn) {
-        director->reset();
-        director->setFrameSize(float(w), float(h));
-        director->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::NO_BORDER);
+        useDesignFrame(w, h);
         HeavyScene heavy = buildHeavyScene();
         director->runWithScene(heavy.scene.get());
         for (int frame = 0; frame < 5; ++frame) {
             director->step(1 / 60.0f);
             renderer.renderScene(director->getRunningScene());
         }
-        RefPtr<Scene> plain = Scene::create();
-        Sprite* bg =
-            Sprite::createWithTexture(Texture::create(background(int(kDesignW), int(kDesignH))));
-        bg->setPosition(kDesignW / 2, kDesignH / 2);
-        plain->addChild(bg);
+        RefPtr<Scene> plain = plainScene();
         director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
         director->step(1 / 60.0f);
         director->step(1 / 60.0f);
