@@ -644,6 +644,36 @@ void copy(Surface& surface, const Image& from, int x, int y) {
                  box);
 }
 
+void copyUnderColour(Surface& surface, const Image& from, Color4B straight) {
+    if (!surface.image || surface.image->empty() || from.empty()) return;
+    const PixelRect box = surface.clip.intersected({0, 0, from.width(), from.height()});
+    if (box.empty()) return;
+    if (straight.a == 0) {
+        copy(surface, from, 0, 0);
+        return;
+    }
+    // Over with a solid colour, rounded as pixman rounds: each channel d * (255 - a) / 255 to
+    // the nearest, plus the premultiplied colour. Byte by byte in 16 bits, which the compiler
+    // turns into vector code.
+    const auto premul = [a = straight.a](uint8_t v) { return uint8_t((v * a + 127) / 255); };
+    uint8_t colour[4];
+    const uint32_t packed = uint32_t(straight.a) << 24 | uint32_t(premul(straight.r)) << 16 |
+                            uint32_t(premul(straight.g)) << 8 | premul(straight.b);
+    std::memcpy(colour, &packed, 4);  // the channels in the order they lie in memory
+    const uint16_t keep = uint16_t(255 - straight.a);
+    for (int y = box.y; y < box.bottom(); ++y) {
+        const auto* __restrict in = reinterpret_cast<const uint8_t*>(from.row(y) + box.x);
+        auto* __restrict out = reinterpret_cast<uint8_t*>(surface.image->row(y) + box.x);
+        for (int i = 0; i < box.width * 4; i += 4) {
+            for (int c = 0; c < 4; ++c) {
+                const uint16_t t = uint16_t(in[i + c] * keep + 128);
+                // A valid premultiplied pixel never carries: keep + the colour's alpha is 255.
+                out[i + c] = uint8_t((((t >> 8) + t) >> 8) + colour[c]);
+            }
+        }
+    }
+}
+
 void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,
                     float threshold, bool inverted) {
     const PixelRect area = sourceArea.intersected(mask.area());

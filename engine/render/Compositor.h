@@ -79,6 +79,9 @@ void clear(Surface& surface, const PixelRect& area, Color4B straight);
 
 // Copies `from` (rows and columns 1:1) with its top-left at (x, y); mask and blend ignored.
 void copy(Surface& surface, const Image& from, int x, int y);
+// Copies `from` (same size as the surface) with the colour blended over it, in one pass: the
+// pixels copy() and then fillArea() would give (no mask).
+void copyUnderColour(Surface& surface, const Image& from, Color4B straight);
 
 // Pixel bounds of a transformed picture region (the pixels a direct draw covers).
 PixelRect transformedBounds(const PixelRect& region, const AffineTransform& pictureToSurface);

@@ -75,15 +75,27 @@ const Image& Renderer::renderScene(Node* scene) {
     _damage.clear();
     auto* transition = dynamic_cast<TransitionScene*>(scene);
     const bool fadedBefore = std::exchange(_fadedLastFrame, false);
+    Scene* const frameShowed = std::exchange(_frameShows, nullptr);
     if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && _damageTracking) {
-        if (!fadedBefore) _fadeTiles.forget();
-        drawFade(*fade);
+        drawFade(*fade, fadedBefore ? nullptr : frameShowed);
     } else if (transition || !scene || !_damageTracking) {
         drawWhole(scene);
+    } else if (fadedBefore && scene == _fadeShows && _fadeLayer.width() == _frame.width() &&
+               _fadeLayer.height() == _frame.height()) {
+        // A fade has just ended on this scene: its layer holds the scene as it was drawn, so
+        // only what changed since is drawn. The window last showed the colour over it, so the
+        // whole frame goes out.
+        _frame = std::move(_fadeLayer);
+        _tiles = _fadeTiles;
+        drawChanged(scene, _frame, _tiles);
+        _damage = {{0, 0, _frame.width(), _frame.height()}};
     } else {
         drawChanged(scene, _frame, _tiles);
     }
-    if (!_fadedLastFrame) _fadeLayer = Image();
+    if (!_fadedLastFrame) {
+        _fadeLayer = Image();
+        _fadeShows = nullptr;
+    }
     _drawArea = {0, 0, _frame.width(), _frame.height()};
     compositor::endFrame();
     for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
@@ -108,14 +120,22 @@ void Renderer::drawWhole(Node* scene) {
     endTarget();
 }
 
-void Renderer::drawFade(TransitionFade& fade) {
+void Renderer::drawFade(TransitionFade& fade, Scene* frameShowed) {
     _fadedLastFrame = true;
     Scene* shows = TransitionPainter::fadeShows(fade);
-    if (_fadeLayer.width() != _frame.width() || _fadeLayer.height() != _frame.height()) {
-        _fadeLayer = Image(_frame.width(), _frame.height());
+    const int w = _frame.width(), h = _frame.height();
+    if (frameShowed && shows == frameShowed) {
+        // The fade begins on the scene the frame shows: the layer starts as the frame.
+        _fadeLayer = Image::uninitialized(w, h);
+        Surface layer = Surface::of(_fadeLayer);
+        compositor::copy(layer, _frame, 0, 0);
+        _fadeTiles = _tiles;
+    } else if (_fadeLayer.width() != w || _fadeLayer.height() != h) {
+        _fadeLayer = Image(w, h);
+        _fadeTiles.forget();
+    } else if (shows != _fadeShows) {
         _fadeTiles.forget();
     }
-    if (shows != _fadeShows) _fadeTiles.forget();
     _fadeShows = shows;
     if (shows) {
         drawChanged(shows, _fadeLayer, _fadeTiles);
@@ -125,13 +145,10 @@ void Renderer::drawFade(TransitionFade& fade) {
         _fadeTiles.forget();
     }
     _tiles.forget();
-    _damage = {{0, 0, _frame.width(), _frame.height()}};
+    _damage = {{0, 0, w, h}};
     _drawArea = _damage.front();
     Surface frame = Surface::of(_frame);
-    compositor::copy(frame, _fadeLayer, 0, 0);
-    beginTarget(_frame, frameTransform());
-    TransitionPainter::paintFadeColour(*this, fade);
-    endTarget();
+    compositor::copyUnderColour(frame, _fadeLayer, TransitionPainter::fadeColour(fade));
 }
 
 void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
@@ -157,6 +174,7 @@ void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
         clearPendingFrame();
     }
     endTarget();
+    if (&image == &_frame) _frameShows = dynamic_cast<Scene*>(scene);
     _tracked = &_frame;
 }
 

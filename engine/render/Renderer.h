@@ -116,7 +116,7 @@ private:
     Target& target() { return _targets.back(); }
     void drawWhole(Node* scene);
     void drawChanged(Node* scene, Image& image, DamageTiles& tiles);
-    void drawFade(TransitionFade& fade);
+    void drawFade(TransitionFade& fade, Scene* frameShowed);
     void record(const PixelRect& bounds, uint64_t signature);
     void noteClip(ClipLevel& level, std::initializer_list<uint64_t> values);
     PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
@@ -147,6 +147,7 @@ private:
     DamageTiles _fadeTiles;
     Scene* _fadeShows = nullptr;
     bool _fadedLastFrame = false;
+    Scene* _frameShows = nullptr;  // the scene the kept frame and its tiles hold, if one
     PixelRect _drawArea;  // frame pixels the current pass may change
     std::vector<PixelRect> _damage;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Color.h"
+
 namespace kt {
 
 class Renderer;
@@ -16,6 +18,8 @@ struct TransitionPainter {
     // scene it shows now, and the colour over it.
     static Scene* fadeShows(TransitionFade& fade);
     static void paintFadeColour(Renderer& renderer, TransitionFade& fade);
+    // The colour the fade lays over its scene now.
+    static Color4B fadeColour(const TransitionFade& fade);
     // Drops what a page turn keeps between its frames (the renderer calls it once none runs).
     static void forget();
 };

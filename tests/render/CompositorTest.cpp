@@ -330,3 +330,29 @@ TEST(Compositor, PolygonFillStaysInsideItsTriangle) {
 }
 
 }  // namespace
+
+// A fade's frame is its scene's kept picture with the colour over it, made in one pass: it
+// must give exactly what a copy and then a fill give, inside the clip only.
+TEST(Compositor, ACopyUnderAColourEqualsACopyThenAFill) {
+    Image scene(67, 9);
+    uint32_t seed = 12345;
+    for (int i = 0; i < scene.width() * scene.height(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t a = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : seed >> 24;
+        const auto channel = [&](int shift) { return ((seed >> shift) & 0xff) * a / 255; };
+        scene.data()[i] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    }
+    const PixelRect clip{3, 1, 60, 7};
+    for (const Color4B colour : {Color4B{0, 0, 0, 0}, Color4B{0, 0, 0, 1}, Color4B{255, 255, 255, 77},
+                                 Color4B{12, 200, 99, 128}, Color4B{0, 0, 0, 254},
+                                 Color4B{250, 3, 140, 255}}) {
+        Image expected = solid(67, 9, {9, 9, 9, 255}), actual = expected;
+        Surface e{&expected, clip, nullptr}, a{&actual, clip, nullptr};
+        compositor::copy(e, scene, 0, 0);
+        compositor::fillArea(e, clip, colour);
+        compositor::copyUnderColour(a, scene, colour);
+        for (int i = 0; i < scene.width() * scene.height(); ++i)
+            ASSERT_EQ(actual.data()[i], expected.data()[i])
+                << "pixel " << i << " under alpha " << int(colour.a);
+    }
+}

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -155,6 +156,42 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     renderer.setDamageTracking(true);
     EXPECT_EQ(drawBoth(scene, 5), all);
     EXPECT_EQ(drawBoth(scene, 6), 0);
+}
+
+// A fade keeps the scene it shows in a layer of its own: it starts as the frame, and the frame
+// takes it back when the fade is over. Both scenes move all along.
+TEST_F(DamageRedrawTest, AFadeMatchesAWholeRedrawFromBeforeItBeginsToAfterItEnds) {
+    kt::Director* director = kt::Director::getInstance();
+    kt::Scene* before = newScene();
+    sprite(before, "sky.png", 50, 50);
+    kt::Sprite* walker = sprite(before, "blob.png", 20, 30);
+    const kt::RefPtr<kt::Scene> keepBefore(before);  // it moves on after the fade lets it go
+    director->runWithScene(before);
+    director->step(1 / 60.0f);
+    const long long all = 150LL * 220;
+    int frame = 0;
+    for (; frame < 3; ++frame) drawBoth(director->getRunningScene(), frame);
+    kt::Scene* after = newScene();
+    sprite(after, "sky.png", 60, 40)->setScale(1.5f);
+    kt::Sprite* turner = sprite(after, "blob.png", 70, 70);
+    director->replaceScene(kt::TransitionFade::create(0.3f, after, {255, 240, 200}));
+    bool faded = false;
+    for (; frame < 40; ++frame) {
+        walker->setPosition(20 + frame * 0.7f, 30);
+        turner->setRotation(float(frame * 7));
+        director->step(1 / 60.0f);
+        const bool fading = dynamic_cast<kt::TransitionFade*>(director->getRunningScene());
+        const long long changed = drawBoth(director->getRunningScene(), frame);
+        ASSERT_GE(changed, 0);
+        // The window last showed the colour: the first frame after sends everything.
+        if (faded && !fading) {
+            EXPECT_EQ(changed, all) << "frame " << frame;
+        }
+        if (!fading && frame > 35) {
+            EXPECT_LT(changed, all / 3) << "frame " << frame;
+        }
+        faded = fading;
+    }
 }
 
 }  // namespace
