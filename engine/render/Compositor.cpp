@@ -328,6 +328,8 @@ std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture&
 // rather than bake it first and then blend the bake: our span makes each pixel exactly as the
 // bake has it and blends it as pixman blends the bake, so the pixels are the same, without a
 // scratch picture (new pages every frame while the size changes) or a second pass over it.
+// (Scaled upright pictures stay with the bake: pixman blends a filtered source far slower
+// than it copies and blends a bake.)
 std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransform& m,
                       const PixelRect& bounds) {
     const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
@@ -343,11 +345,11 @@ std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransf
 }
 
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
-// tinted) picture, a part filtered straight onto the surface (when `mayDrawDirect`: the draw's
-// blend and style are ones our span does as pixman would), or a bilinear transform. False
-// when nothing would show.
+// tinted) picture, a turned part filtered straight onto the surface (when `spanCanBlend`: the
+// draw's blend and style are ones our span does as pixman would), or a bilinear transform.
+// False when nothing would show.
 bool prepareSource(Source& source, const Surface& surface, const Picture& picture,
-                   AffineTransform m, TransformReuse reuse, Color3B tint, bool mayDrawDirect) {
+                   AffineTransform m, TransformReuse reuse, Color3B tint, bool spanCanBlend) {
     source.owned = viewOf(picture);
     if (!source.owned.image) return false;
     source.image = source.owned.image;
@@ -398,8 +400,8 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             const PixelRect whole = transformedBounds(picture.region, linearPart(m));
             const std::size_t wholePixels = std::size_t(whole.width) * whole.height;
             if (!quantized && entry.bakedPixels < wholePixels) {
-                const bool direct =
-                    mayDrawDirect && tintToBake == Color3B::white() && !isAxisAligned(m);
+                const bool direct = spanCanBlend && tintToBake == Color3B::white() &&
+                                    !isAxisAligned(m);
                 const std::size_t baked =
                     direct ? aimDirect(source, surface, m, whole)
                            : bakeShownPart(source, surface, picture, m, whole, tintToBake);
@@ -511,12 +513,12 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     const bool tintFirst = style.tint != Color3B::white() && plan != Plan::Add;
     Source source;
     // Blends our span does exactly as pixman does them (a copy only where nothing limits it).
-    const bool mayDrawDirect =
+    const bool spanCanBlend =
         style.tint == Color3B::white() &&
         ((plan == Plan::Over && !(surface.mask && style.opacity < 255)) ||
          (plan == Plan::Copy && !surface.mask && style.opacity == 255));
     if (!prepareSource(source, surface, picture, pictureToSurface, reuse,
-                       tintFirst ? style.tint : Color3B::white(), mayDrawDirect))
+                       tintFirst ? style.tint : Color3B::white(), spanCanBlend))
         return;
     if (source.direct) {
         const auto op = plan == Plan::Copy ? turnedspan::Op::Src : turnedspan::Op::Over;
