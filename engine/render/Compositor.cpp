@@ -344,6 +344,28 @@ std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransf
     return std::size_t(box.width) * box.height;
 }
 
+}  // namespace
+
+AffineTransform drawnTransform(const Picture& picture, AffineTransform m, TransformReuse reuse) {
+    const auto placed = [](AffineTransform t) {
+        t.tx = float(std::lround(t.tx));
+        t.ty = float(std::lround(t.ty));
+        return t;
+    };
+    // The same choices prepareSource() makes, without drawing.
+    if (isIdentityLinear(m)) return placed(m);
+    const PixelRect exactBounds = transformedBounds(picture.region, m);
+    if (reuse == TransformReuse::Quantized && !snapCoarse(m, picture.region))
+        reuse = TransformReuse::None;
+    if (reuse == TransformReuse::None || picture.contentId == 0 ||
+        std::size_t(exactBounds.width) * exactBounds.height > TransformCache::kMaxEntryPixels)
+        return m;
+    if (reuse != TransformReuse::Quantized && !isAxisAligned(m)) snapFine(m, picture.region);
+    return placed(m);
+}
+
+namespace {
+
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
 // tinted) picture, a turned part filtered straight onto the surface (when `spanCanBlend`: the
 // draw's blend and style are ones our span does as pixman would), or a bilinear transform.

@@ -247,8 +247,13 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
         _measured = _measured.united(bounds);
         uint64_t draw = mixInto(picture.contentId,
                                 uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y));
+        // A frame's draws are told by what they draw: a picture drifting by a fraction of a
+        // pixel redraws nothing until it lands on another whole pixel. (A stencil's shapes
+        // follow the exact transform.)
+        const AffineTransform drawn =
+            _measureDepth > 0 ? m : compositor::drawnTransform(picture, m, reuse);
         for (uint64_t v : {uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height),
-                           bitsOf(m), bitsOf(style), uint64_t(reuse)})
+                           bitsOf(drawn), bitsOf(style), uint64_t(reuse)})
             draw = mixInto(draw, v);
         noteDraw({draw});
         record(compositor::reachedBounds(picture.region, m), draw);

@@ -141,7 +141,8 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     kt::Scene* scene = newScene();
     sprite(scene, "sky.png", 50, 50);
     kt::Sprite* mover = sprite(scene, "blob.png", 20, 20);
-    sprite(scene, "blob.png", 70, 70)->setRotation(30);
+    kt::Sprite* turned = sprite(scene, "blob.png", 70, 70);
+    turned->setRotation(30);
     const long long all = 150LL * 220;
     EXPECT_EQ(drawBoth(scene, 0), all);  // nothing kept yet
     EXPECT_EQ(drawBoth(scene, 1), 0);
@@ -150,6 +151,11 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, all / 5);
     EXPECT_EQ(drawBoth(scene, 3), 0);
+    // Drifting by a small fraction of a pixel, upright or turned, lands on the same whole
+    // pixels: nothing to draw.
+    mover->setPosition(21.5f, 20.002f);
+    turned->setPosition(70.002f, 70);
+    EXPECT_EQ(drawBoth(scene, 31), 0);
     // Off, every frame is drawn whole.
     renderer.setDamageTracking(false);
     EXPECT_EQ(drawBoth(scene, 4), all);
