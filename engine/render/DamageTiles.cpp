@@ -25,6 +25,11 @@ void DamageTiles::begin(int width, int height) {
     _current.assign(std::size_t(_cols) * _rows, kEmptyTile);
 }
 
+void DamageTiles::beginAs(const DamageTiles& other) {
+    begin(other._width, other._height);
+    _current = other._current;
+}
+
 void DamageTiles::add(const PixelRect& bounds, uint64_t signature) {
     const PixelRect r = bounds.intersected({0, 0, _width, _height});
     if (r.empty()) return;

@@ -21,6 +21,9 @@ public:
     void begin(int width, int height);
     // A draw that may change the frame pixels in `bounds`.
     void add(const PixelRect& bounds, uint64_t signature);
+    // Starts recording with what `other` has recorded of its frame so far (a layer that holds
+    // the frame's first draws); a new size forgets the kept frame.
+    void beginAs(const DamageTiles& other);
     // Ends the recording: the frame areas whose tiles changed (the whole frame when nothing was
     // kept, none when nothing changed), at most kMaxAreas of them. The recorded frame is kept.
     std::vector<PixelRect> finish();

@@ -51,6 +51,9 @@ bool AblumLayer::init() {
     if (!BaseStepLayer::init()) return false;
     // The pop-up has no corner buttons of its own.
     slideInButtons.clear();
+    // Its dim lies over the whole screen: the screen under it is kept, not drawn again while
+    // the pop-up comes in and goes.
+    setCoversBelow(true);
     addStudioLayer(layoutPath);
     return studioLayer != nullptr;
 }
