@@ -153,36 +153,52 @@ void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
         _backdropTiles.forget();
     }
     _recordedClearColor = _clearColor;
-    if (_cover)
-        drawBackdrop(scene, image);
-    else
-        dropBackdrop();
+    if (_cover) drawBackdrop(scene, image, tiles);
     // Each changed area is cleared (or copied from the backdrop) and drawn with everything
-    // that reaches into it.
+    // that reaches into it. The first frame after a cover has gone shows the backdrop where
+    // the cover was alone in changing the tiles.
+    std::vector<PixelRect> reused;
+    if (!_cover && !_backdrop.empty())
+        _damage = tiles.finish(_backdropTiles, reused);
+    else
+        _damage = tiles.finish();
+    copyTiles(image, _backdrop, reused);
     _tracked = &image;
     beginTarget(image, frameTransform());
-    _damage = tiles.finish();
     for (const PixelRect& area : _damage)
         drawArea(scene, area, _cover ? Split::Cover : Split::None);
     endTarget();
+    _damage.insert(_damage.end(), reused.begin(), reused.end());
     _tracked = &_frame;
     _split = Split::None;
+    if (!_cover) dropBackdrop();
 }
 
-void Renderer::drawBackdrop(Node* scene, const Image& like) {
-    if (_backdrop.width() != like.width() || _backdrop.height() != like.height()) {
-        _backdrop = Image(like.width(), like.height());
+void Renderer::drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles) {
+    if (_backdrop.width() != frame.width() || _backdrop.height() != frame.height()) {
+        _backdrop = Image(frame.width(), frame.height());
         _backdropTiles.forget();
     }
     if (_backdrop.empty()) {
         _cover = nullptr;  // no memory for it: the frame is drawn as one layer
-        dropBackdrop();
         return;
     }
+    // A cover that has just come over the frame has the kept frame under it: what changed in
+    // the backdrop is mostly there to copy.
+    std::vector<PixelRect> reused;
+    const std::vector<PixelRect> areas = _backdropTiles.finish(frameTiles, reused);
+    copyTiles(_backdrop, frame, reused);
     _tracked = &_backdrop;
     beginTarget(_backdrop, frameTransform());
-    for (const PixelRect& area : _backdropTiles.finish()) drawArea(scene, area, Split::Backdrop);
+    for (const PixelRect& area : areas) drawArea(scene, area, Split::Backdrop);
     endTarget();
+}
+
+void Renderer::copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas) {
+    for (const PixelRect& area : areas) {
+        Surface surface{&to, area, nullptr};
+        compositor::copy(surface, from, 0, 0);
+    }
 }
 
 void Renderer::dropBackdrop() {

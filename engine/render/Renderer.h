@@ -137,7 +137,8 @@ private:
     enum class Split { None, Backdrop, Cover };
     static void coverBegins(Renderer& renderer, const Node& node);
     void noteCover(const Node& node);
-    void drawBackdrop(Node* scene, const Image& like);
+    void drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles);
+    static void copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas);
     void dropBackdrop();
     void drawArea(Node* scene, const PixelRect& area, Split split);
     bool leavesOut() const;
