@@ -14,7 +14,7 @@
 
 namespace kt {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() { Node::setCoverHook(&Renderer::coverBegins); }
 Renderer::~Renderer() = default;
 
 bool Renderer::init(int widthPx, int heightPx) {
@@ -158,31 +158,123 @@ void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
     // What every draw would be, without drawing.
     tiles.begin(image.width(), image.height());
     _recordingInto = &tiles;
+    _cover = nullptr;
     _measuring = _recording = true;
     _measured = {};
     _signature = 0;
     scene->visit(*this, AffineTransform::identity());
     _measuring = _recording = false;
-    if (_clearColor != _recordedClearColor) tiles.forget();
-    _recordedClearColor = _clearColor;
-    _damage = tiles.finish();
-    // Each changed area is cleared and drawn with everything that reaches into it.
-    for (const PixelRect& area : _damage) {
-        _drawArea = area;
-        _frameClearPending = true;
-        scene->visit(*this, AffineTransform::identity());
-        clearPendingFrame();
-    }
     endTarget();
     if (&image == &_frame) _frameShows = dynamic_cast<Scene*>(scene);
+    if (_clearColor != _recordedClearColor) {
+        tiles.forget();
+        _backdropTiles.forget();
+    }
+    _recordedClearColor = _clearColor;
+    if (_cover) drawBackdrop(scene, image, tiles);
+    // Each changed area is cleared (or copied from the backdrop) and drawn with everything
+    // that reaches into it. The first frame after a cover has gone shows the backdrop where
+    // the cover was alone in changing the tiles.
+    std::vector<PixelRect> reused;
+    if (!_cover && !_backdrop.empty())
+        _damage = tiles.finish(_backdropTiles, reused);
+    else
+        _damage = tiles.finish();
+    copyTiles(image, _backdrop, reused);
+    _tracked = &image;
+    beginTarget(image, frameTransform());
+    for (const PixelRect& area : _damage)
+        drawArea(scene, area, _cover ? Split::Cover : Split::None);
+    endTarget();
+    _damage.insert(_damage.end(), reused.begin(), reused.end());
     _tracked = &_frame;
+    _split = Split::None;
+    if (!_cover) dropBackdrop();
+}
+
+void Renderer::drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles) {
+    if (_backdrop.width() != frame.width() || _backdrop.height() != frame.height()) {
+        _backdrop = Image(frame.width(), frame.height());
+        _backdropTiles.forget();
+    }
+    if (_backdrop.empty()) {
+        _cover = nullptr;  // no memory for it: the frame is drawn as one layer
+        return;
+    }
+    // A cover that has just come over the frame has the kept frame under it: what changed in
+    // the backdrop is mostly there to copy.
+    std::vector<PixelRect> reused;
+    const std::vector<PixelRect> areas = _backdropTiles.finish(frameTiles, reused);
+    copyTiles(_backdrop, frame, reused);
+    _tracked = &_backdrop;
+    beginTarget(_backdrop, frameTransform());
+    for (const PixelRect& area : areas) drawArea(scene, area, Split::Backdrop);
+    endTarget();
+}
+
+void Renderer::copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas) {
+    for (const PixelRect& area : areas) {
+        Surface surface{&to, area, nullptr};
+        compositor::copy(surface, from, 0, 0);
+    }
+}
+
+void Renderer::dropBackdrop() {
+    _backdrop = Image();
+    _backdropTiles.forget();
+}
+
+void Renderer::drawArea(Node* scene, const PixelRect& area, Split split) {
+    _drawArea = area;
+    _split = split;
+    _coverReached = false;
+    _frameClearPending = true;
+    scene->visit(*this, AffineTransform::identity());
+    clearPendingFrame();
+    if (split == Split::Cover && !_coverReached) {
+        // The tree did not draw as it was recorded: this area is drawn whole after all.
+        _backdropTiles.forget();
+        drawArea(scene, area, Split::None);
+    }
+    _split = Split::None;
+}
+
+void Renderer::coverBegins(Renderer& renderer, const Node& node) { renderer.noteCover(node); }
+
+void Renderer::noteCover(const Node& node) {
+    // Inside a clip, a stencil or another picture, what is under the node is not all that was
+    // drawn before it: no split there.
+    if (_targets.size() != 1 || target().clips.size() != 1 || _measureDepth > 0) return;
+    if (_recording) {
+        _cover = &node;  // a later cover drawn over this one takes its place
+        _backdropTiles.beginAs(*_recordingInto);
+    } else if (_split != Split::None && &node == _cover) {
+        _coverReached = true;
+    }
+}
+
+bool Renderer::leavesOut() const {
+    // Only draws into the picture being tracked; stencils and other pictures draw as ever.
+    if (_split == Split::None || _measuring || _targets.size() != 1) return false;
+    return (_split == Split::Backdrop) == _coverReached;
+}
+
+bool Renderer::pushLeftOut() {
+    // Nothing shows through, so the subtree is not walked (the cover is never inside a clip).
+    ClipLevel level;
+    level.signature = target().clips.back().signature;
+    target().clips.push_back(std::move(level));
+    return false;
 }
 
 void Renderer::clearPendingFrame() {
     if (!_frameClearPending || _targets.empty()) return;
     _frameClearPending = false;
     Surface surface{_tracked, _drawArea, nullptr};
-    compositor::clear(surface, surface.clip, _clearColor);
+    if (_split == Split::Cover)
+        compositor::copy(surface, _backdrop, 0, 0);  // what lies under the cover
+    else
+        compositor::clear(surface, surface.clip, _clearColor);
 }
 
 void Renderer::record(const PixelRect& bounds, uint64_t signature) {
@@ -259,6 +351,7 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
         record(compositor::reachedBounds(picture.region, m), draw);
         return;
     }
+    if (leavesOut()) return;
     if (_frameClearPending && target().image == _tracked && target().clips.size() == 1 &&
         compositor::replacesSurface(Surface::of(*_tracked), picture, m, style)) {
         _frameClearPending = false;  // this picture covers every pixel
@@ -276,7 +369,7 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
 
 void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B straight,
                         BlendFunc blend) {
-    if (_targets.empty()) return;
+    if (_targets.empty() || leavesOut()) return;
     const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
     if (!_measuring && !target().shapesOnly && blend == BlendFunc::normal() &&
         std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f) {
@@ -322,6 +415,7 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
         record(compositor::coveredPixels(points, 1), draw);
         return;
     }
+    if (leavesOut()) return;
     if (target().shapesOnly) straight = {255, 255, 255, 255};
     Surface surface = currentSurface();
     compositor::fillPolygon(surface, points, straight, blend);
@@ -344,6 +438,7 @@ PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signatu
 
 bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     Target& t = target();
     const ClipLevel& outer = t.clips.back();
     ClipLevel level;
@@ -408,6 +503,7 @@ void Renderer::renderStencilInto(Node* stencil, const AffineTransform& nodeToWor
 bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, float alphaThreshold,
                            bool inverted) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     ClipLevel level;
     {
         const ClipLevel& outer = target().clips.back();
@@ -489,6 +585,7 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
 
 bool Renderer::pushClipPixels(const PixelRect& rect) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     Target& t = target();
     ClipLevel level;
     level.mask = t.clips.back().mask;

@@ -49,6 +49,9 @@ public:
     // The frame pixels the last renderScene drew: the whole frame when it was drawn whole,
     // nothing when nothing changed.
     const std::vector<PixelRect>& getDamage() const { return _damage; }
+    // True while the last frame kept what lies under a covering node (Node::setCoversBelow) as
+    // a picture of its own; that picture is freed with the first frame that has no such node.
+    bool keepsBackdrop() const { return !_backdrop.empty(); }
     // The frame as PNG; false when the path cannot be written or nothing was rendered.
     bool saveFrame(const std::string& path) const;
     // World (design points) to frame pixels (y down) for the current frame size.
@@ -126,6 +129,21 @@ private:
                            bool shapesOnly, Image& out);
     void fillPixels(std::span<const Vec2> pixelPoints, Color4B straight, BlendFunc blend);
 
+    // A frame with a node that covers what is drawn before it (Node::setCoversBelow) is drawn
+    // in two layers: the backdrop (every draw before the cover) keeps damage tiles of its own,
+    // and the frame's changed areas start from a copy of it and draw only the cover and what
+    // comes after. The frame's tiles still fold in every draw, so a change under the cover
+    // changes them too.
+    enum class Split { None, Backdrop, Cover };
+    static void coverBegins(Renderer& renderer, const Node& node);
+    void noteCover(const Node& node);
+    void drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles);
+    static void copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas);
+    void dropBackdrop();
+    void drawArea(Node* scene, const PixelRect& area, Split split);
+    bool leavesOut() const;
+    bool pushLeftOut();
+
     Image _frame;
     Color4B _clearColor{0, 0, 0, 255};
     std::vector<Target> _targets;
@@ -135,6 +153,11 @@ private:
     int _measureDepth = 0;    // measure() calls under way
     bool _frameClearPending = false;
     std::vector<KeptMask> _keptMasks;
+    const Node* _cover = nullptr;  // the frame's last cover drawn outside any clip
+    Split _split = Split::None;    // which draws the current pass keeps
+    bool _coverReached = false;    // the current pass has come to the cover
+    Image _backdrop;
+    DamageTiles _backdropTiles;
 
     bool _damageTracking = true;
     bool _recording = false;  // the frame's recording pass is under way
