@@ -1,9 +1,12 @@
 #include "engine/render/TurnedSpan.h"
 
+#include "engine/render/TurnedSpanDetail.h"
+
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -95,8 +98,10 @@ struct Source {
     }
 };
 
+// One pixel at a time: the reference the wide path below must match bit for bit, and what it
+// falls back on for pixels with a sample off the picture and for the end of a row.
 template <Op kOp, bool kMasked>
-void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
+void drawRowPerPixel(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
              const uint8_t* mask, uint32_t opacity, int count) {
     const uint32_t innerWidth = uint32_t(src.width - 1), innerHeight = uint32_t(src.height - 1);
     for (int i = 0; i < count; ++i, x += ux, y += uy) {
@@ -125,10 +130,118 @@ void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, ui
     }
 }
 
-}  // namespace
 
-bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
-               Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+#if defined(__SSE2__)
+// Every 16-bit channel times m / 255, rounded as scaled() rounds (at most 255 * 255 + 255,
+// so nothing leaves the lane).
+inline __m128i scaled16(__m128i p, __m128i m) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(p, m), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// What is left of the destination under the source, two pixels in 16-bit lanes: its share of
+// over(). With the source's alpha at 255 the destination is scaled by 0 and drops out; with a
+// clear source it is scaled by 255 and comes back whole: over()'s shortcuts need no branch.
+inline __m128i behind16(__m128i s, __m128i d) {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    return scaled16(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xff)));
+}
+#endif
+
+// Four pixels to a step when all their samples lie within the picture: the taps fetched one
+// pixel at a time, the weights, blend, opacity and coverage for all four in SSE2 lanes, each
+// sum and truncation the very one drawRowPerPixel makes. The rest goes pixel by pixel.
+template <Op kOp, bool kMasked>
+void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
+             const uint8_t* mask, uint32_t opacity, int count) {
+    // Positions step in 32-bit wrapping arithmetic, as the per-pixel path's do.
+    const auto at = [](int32_t start, int32_t step, int n) {
+        return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(n));
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    const int32_t half = pixman_fixed_1 / 2;
+    __m128i fx = _mm_setr_epi32(at(x, ux, 0) - half, at(x, ux, 1) - half, at(x, ux, 2) - half,
+                                at(x, ux, 3) - half);
+    __m128i fy = _mm_setr_epi32(at(y, uy, 0) - half, at(y, uy, 1) - half, at(y, uy, 2) - half,
+                                at(y, uy, 3) - half);
+    const __m128i stepX = _mm_set1_epi32(at(0, ux, 4)), stepY = _mm_set1_epi32(at(0, uy, 4));
+    const __m128i innerWidth = _mm_set1_epi32(src.width - 1),
+                  innerHeight = _mm_set1_epi32(src.height - 1);
+    const __m128i none = _mm_set1_epi32(-1), seven = _mm_set1_epi32(0x7f),
+                  full = _mm_set1_epi32(128), zero = _mm_setzero_si128();
+    const bool scales = kMasked || opacity != 255;
+    const __m128i alpha = _mm_set1_epi16(int16_t(opacity));
+    const std::size_t stride = std::size_t(src.stride);
+    for (; i + 4 <= count; i += 4, fx = _mm_add_epi32(fx, stepX), fy = _mm_add_epi32(fy, stepY)) {
+        uint32_t coverage = 0;
+        if constexpr (kMasked) {
+            std::memcpy(&coverage, mask + i, 4);
+            if (coverage == 0) continue;
+        }
+        const __m128i x1 = _mm_srai_epi32(fx, 16), y1 = _mm_srai_epi32(fy, 16);
+        const __m128i inside =
+            _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(x1, none), _mm_cmpgt_epi32(innerWidth, x1)),
+                          _mm_and_si128(_mm_cmpgt_epi32(y1, none), _mm_cmpgt_epi32(innerHeight, y1)));
+        if (_mm_movemask_epi8(inside) != 0xffff) {
+            drawRowPerPixel<kOp, kMasked>(src, at(x, ux, i), at(y, uy, i), ux, uy, out + i,
+                                          kMasked ? mask + i : nullptr, opacity, 4);
+            continue;
+        }
+        alignas(16) int32_t xs[4], ys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs), x1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys), y1);
+        // (wy, wy) and (128 - wx, wx) in each pixel's 32-bit lane, to be spread over its four
+        // channels.
+        const __m128i dx = _mm_and_si128(_mm_srai_epi32(fx, 9), seven),
+                      dy = _mm_and_si128(_mm_srai_epi32(fy, 9), seven);
+        const __m128i wy = _mm_or_si128(dy, _mm_slli_epi32(dy, 16)),
+                      wx = _mm_or_si128(_mm_sub_epi32(full, dx), _mm_slli_epi32(dx, 16));
+        const auto tap = [&]<int k>() {
+            const uint32_t* p = src.pixels + std::size_t(ys[k]) * stride + std::size_t(xs[k]);
+            const __m128i t =
+                _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+            const __m128i b = _mm_unpacklo_epi8(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+            const __m128i v = _mm_add_epi16(
+                _mm_slli_epi16(t, 7),
+                _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_shuffle_epi32(wy, k * 0x55)));
+            const __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));
+            return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_shuffle_epi32(wx, k * 0x55)), 14);
+        };
+        __m128i s01 = _mm_packs_epi32(tap.template operator()<0>(), tap.template operator()<1>());
+        __m128i s23 = _mm_packs_epi32(tap.template operator()<2>(), tap.template operator()<3>());
+        if (scales) {
+            __m128i m01 = alpha, m23 = alpha;
+            if constexpr (kMasked) {
+                __m128i m = _mm_cvtsi32_si128(int32_t(coverage));
+                m = _mm_unpacklo_epi8(m, m);
+                m = _mm_unpacklo_epi16(m, m);
+                m01 = _mm_unpacklo_epi8(m, zero);
+                m23 = _mm_unpackhi_epi8(m, zero);
+            }
+            s01 = scaled16(s01, m01);
+            s23 = scaled16(s23, m23);
+        }
+        __m128i* dst = reinterpret_cast<__m128i*>(out + i);
+        if constexpr (kOp == Op::Src) {
+            _mm_storeu_si128(dst, _mm_packus_epi16(s01, s23));
+        } else {
+            const __m128i d = _mm_loadu_si128(dst);
+            const __m128i kept = _mm_packus_epi16(behind16(s01, _mm_unpacklo_epi8(d, zero)),
+                                                  behind16(s23, _mm_unpackhi_epi8(d, zero)));
+            _mm_storeu_si128(dst, _mm_adds_epu8(_mm_packus_epi16(s01, s23), kept));
+        }
+    }
+#endif
+    if (i < count)
+        drawRowPerPixel<kOp, kMasked>(src, at(x, ux, i), at(y, uy, i), ux, uy, out + i,
+                                      kMasked ? mask + i : nullptr, opacity, count - i);
+}
+
+template <bool kWide>
+bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+                   Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
     if (picture.empty() || !surface.image || box.empty()) return false;
     if (surface.mask && opacity != 255) return false;
     // A copy through coverage would clear what the coverage keeps out: not ours to do.
@@ -188,17 +301,40 @@ bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t 
         const int32_t startX = x + from * t00, startY = y + from * t10;
         const int count = to - from;
         out += from;
+        const auto draw = [&]<Op kOp, bool kMasked>(const uint8_t* coverage) {
+            if constexpr (kWide) {
+                drawRow<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage, opacity, count);
+            } else {
+                drawRowPerPixel<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage,
+                                              opacity, count);
+            }
+        };
         if (mask) {
-            const uint8_t* coverage =
-                mask->row(row - mask->area().y) + (box.x + from - mask->area().x);
-            drawRow<Op::Over, true>(src, startX, startY, t00, t10, out, coverage, 255, count);
+            draw.template operator()<Op::Over, true>(mask->row(row - mask->area().y) +
+                                                     (box.x + from - mask->area().x));
         } else if (op == Op::Src) {
-            drawRow<Op::Src, false>(src, startX, startY, t00, t10, out, nullptr, opacity, count);
+            draw.template operator()<Op::Src, false>(nullptr);
         } else {
-            drawRow<Op::Over, false>(src, startX, startY, t00, t10, out, nullptr, opacity, count);
+            draw.template operator()<Op::Over, false>(nullptr);
         }
     }
     return true;
 }
+
+}  // namespace
+
+bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+               Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+    return compositeRows<true>(op, picture, m, opacity, surface, box, offsetX, offsetY);
+}
+
+namespace detail {
+
+bool compositePerPixel(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+                       Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+    return compositeRows<false>(op, picture, m, opacity, surface, box, offsetX, offsetY);
+}
+
+}  // namespace detail
 
 }  // namespace kt::turnedspan
