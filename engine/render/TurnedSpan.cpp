@@ -1,12 +1,12 @@
 #include "engine/render/TurnedSpan.h"
 
-#include "engine/render/TurnedSpanDetail.h"
-
 #include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/render/TurnedSpanDetail.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,7 +102,7 @@ struct Source {
 // falls back on for pixels with a sample off the picture and for the end of a row.
 template <Op kOp, bool kMasked>
 void drawRowPerPixel(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
-             const uint8_t* mask, uint32_t opacity, int count) {
+                     const uint8_t* mask, uint32_t opacity, int count) {
     const uint32_t innerWidth = uint32_t(src.width - 1), innerHeight = uint32_t(src.height - 1);
     for (int i = 0; i < count; ++i, x += ux, y += uy) {
         const uint32_t m = kMasked ? mask[i] : opacity;
@@ -129,7 +129,6 @@ void drawRowPerPixel(const Source& src, int32_t x, int32_t y, int32_t ux, int32_
         }
     }
 }
-
 
 #if defined(__SSE2__)
 // Every 16-bit channel of p * m (at most 255 * 255) divided by 255, rounded as scaled() rounds:
@@ -175,9 +174,10 @@ void drawInside(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy,
             if (coverage == 0) continue;
         }
         alignas(16) uint32_t index[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                        _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(fx, 16), _mm_and_si128(fy, highHalf)),
-                                       rows));
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(index),
+            _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(fx, 16), _mm_and_si128(fy, highHalf)),
+                           rows));
         // Each pixel's weights as two 32-bit lanes: (top left, bottom left), (top right,
         // bottom right), at most 128 * 128.
         const __m128i dx = _mm_and_si128(_mm_srli_epi32(fx, 9), seven),
@@ -194,11 +194,11 @@ void drawInside(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy,
             const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
             // tl bl of each channel, then tr br.
             const __m128i columns = _mm_unpacklo_epi8(t, b);
-            const __m128i sum = _mm_add_epi32(
-                _mm_madd_epi16(_mm_unpacklo_epi8(columns, zero),
-                               _mm_shuffle_epi32(weightsLeft, k * 0x55)),
-                _mm_madd_epi16(_mm_unpackhi_epi8(columns, zero),
-                               _mm_shuffle_epi32(weightsRight, k * 0x55)));
+            const __m128i sum =
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(columns, zero),
+                                             _mm_shuffle_epi32(weightsLeft, k * 0x55)),
+                              _mm_madd_epi16(_mm_unpackhi_epi8(columns, zero),
+                                             _mm_shuffle_epi32(weightsRight, k * 0x55)));
             return _mm_srli_epi32(sum, 14);
         };
         __m128i s01 = _mm_packs_epi32(tap.template operator()<0>(), tap.template operator()<1>());
@@ -239,9 +239,8 @@ void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, ui
     };
     const auto perPixel = [&](int from, int to) {
         if (from < to)
-            drawRowPerPixel<kOp, kMasked>(src, at(x, ux, from), at(y, uy, from), ux, uy,
-                                          out + from, kMasked ? mask + from : nullptr, opacity,
-                                          to - from);
+            drawRowPerPixel<kOp, kMasked>(src, at(x, ux, from), at(y, uy, from), ux, uy, out + from,
+                                          kMasked ? mask + from : nullptr, opacity, to - from);
     };
 #if defined(__SSE2__)
     // Only where no position wraps around: there the run inside is one run.
@@ -337,8 +336,8 @@ bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint
             if constexpr (kWide) {
                 drawRow<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage, opacity, count);
             } else {
-                drawRowPerPixel<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage,
-                                              opacity, count);
+                drawRowPerPixel<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage, opacity,
+                                              count);
             }
         };
         if (mask) {

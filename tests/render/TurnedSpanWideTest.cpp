@@ -115,13 +115,16 @@ TEST(TurnedSpanWideTest, DrawsTheVeryBitsOfThePerPixelSpan) {
             const int offsetX = variant % 3 == 0 ? int(random() % 21) - 10 : 0;
             const int offsetY = variant % 5 == 0 ? int(random() % 21) - 10 : 0;
             SCOPED_TRACE(std::string(turn.name) + " variant " + std::to_string(variant) +
-                         (op == Op::Src ? " copied" : masked ? " through coverage" : "") +
-                         " opacity " + std::to_string(opacity) + " box " +
-                         std::to_string(box.x) + "," + std::to_string(box.y) + " " +
-                         std::to_string(box.width) + "x" + std::to_string(box.height) +
-                         " offset " + std::to_string(offsetX) + "," + std::to_string(offsetY));
+                         (op == Op::Src ? " copied"
+                          : masked      ? " through coverage"
+                                        : "") +
+                         " opacity " + std::to_string(opacity) + " box " + std::to_string(box.x) +
+                         "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x" +
+                         std::to_string(box.height) + " offset " + std::to_string(offsetX) + "," +
+                         std::to_string(offsetY));
             kt::Image wide = frame, perPixel = frame;
-            kt::Surface wideSurface = kt::Surface::of(wide), perPixelSurface = kt::Surface::of(perPixel);
+            kt::Surface wideSurface = kt::Surface::of(wide),
+                        perPixelSurface = kt::Surface::of(perPixel);
             if (masked) wideSurface.mask = perPixelSurface.mask = &coverage;
             const bool ours = kt::turnedspan::composite(op, picture, m, opacity, wideSurface, box,
                                                         offsetX, offsetY);
