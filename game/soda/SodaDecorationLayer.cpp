@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -67,6 +68,22 @@ using StepMechanics::centreOf;
 using StepMechanics::inParentOf;
 using StepMechanics::worldPosition;
 
+// The glass and everything on it scale and hop together when the cup takes a pose: held in
+// one group at the cup's origin, they are drawn as one picture while they move.
+void groupContents(kt::Node* cup) {
+    auto* group = kt::MovingGroup::create();
+    if (!group) return;
+    group->setName("cupContents");
+    group->setContentSize(cup->getContentSize());
+    const std::vector<kt::RefPtr<kt::Node>> children(cup->getChildren().begin(),
+                                                     cup->getChildren().end());
+    for (const kt::RefPtr<kt::Node>& child : children) {
+        child->removeFromParentAndCleanup(false);
+        group->addChild(child.get(), child->getLocalZOrder());
+    }
+    cup->addChild(group);
+}
+
 // A bare holder with the frame of `model` (size and anchor), for layers laid over it.
 kt::Node* emptyCopyOf(kt::Node* model) {
     kt::Node* copy = kt::Node::create();
@@ -86,6 +103,7 @@ bool SodaDecorationLayer::init() {
     selectionMark = kt::Sprite::create(kSelectionMark);
 
     addStudioLayer(kSceneFile);
+    if (kt::Node* cup = sceneNode("cupDown")) groupContents(cup);
     if (kt::Node* cup = sceneNode("cupDec")) SodaFoodData::addDecoration("cup", cup);
     if (kt::Node* bar = sceneNode("ScrollView"))
         for (kt::Node* box : CheckBoxListView::boxesOf(bar))
@@ -458,8 +476,9 @@ void SodaDecorationLayer::placeLid(LQComponent* component) {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     kt::Node* lid = sceneNode("lid");
     kt::Node* closed = sceneNode("lid0");
-    if (!lid || !closed || !closed->getParent()) return;
-    lid->runAction(kt::ScaleTo::create(kLidLandTime, closed->getParent()->getScaleX()));
+    kt::Node* cup = sceneNode("cupDown");
+    if (!lid || !closed || !cup) return;
+    lid->runAction(kt::ScaleTo::create(kLidLandTime, cup->getScaleX()));
     lid->runAction(kt::Sequence::create(
         kt::JumpTo::create(kLidLandTime, inParentOf(lid, worldPosition(closed)), 150, 1),
         kt::CallFunc::create([this] {
