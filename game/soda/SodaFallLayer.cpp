@@ -236,3 +236,11 @@ void SodaFallLayer::goToCream() {
     kt::Director::getInstance()->replaceScene(
         kt::TransitionFade::create(1.2f, scene, kt::Color3B::white()));
 }
+
+// The screen holds still under the fade to the cream step (the celebration, the bubbles and
+// the kitchen friend stop where they are), so the fade only lays its colour over it. The
+// screen is replaced, never shown again.
+void SodaFallLayer::onExitTransitionDidStart() {
+    BaseStepLayer::onExitTransitionDidStart();
+    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+}

@@ -168,4 +168,15 @@ TEST_F(SodaFallTest, TheFullGlassGetsItsIceAndTheCelebration) {
     EXPECT_TRUE(celebrated);
 }
 
+// The celebration, the bubbles and the kitchen friend hold still once the fade to the cream
+// step begins.
+TEST_F(SodaFallTest, TheFullGlassHoldsStillUnderTheFadeToTheCreamStep) {
+    waitForPour();
+    harness().touchDown(0, centre("btn"));
+    harness().step(14.05);
+    harness().touchUp(0, centre("btn"));
+    ASSERT_TRUE(screen->isFull());
+    expectStillUnderTheFade(12);
+}
+
 }  // namespace
