@@ -2,9 +2,12 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
+#include "engine/render/ClippingNode.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -26,22 +29,55 @@ double areaScale(const AffineTransform& m) {
     return std::fabs(double(m.a) * m.d - double(m.b) * m.c);
 }
 
+bool extentOf(const Node* node, const AffineTransform& toGroup, Rect& extent, bool& found);
+
+void include(Rect& extent, bool& found, const Rect& box) {
+    extent = found ? extent.unionWithRect(box) : box;
+    found = true;
+}
+
+Rect overlap(const Rect& a, const Rect& b) {
+    const float left = std::max(a.getMinX(), b.getMinX());
+    const float bottom = std::max(a.getMinY(), b.getMinY());
+    const float right = std::min(a.getMaxX(), b.getMaxX());
+    const float top = std::min(a.getMaxY(), b.getMaxY());
+    return {left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+// One node and what is below it. A plain node only holds others; particles may fly anywhere,
+// unless a clipping node holds them: what it shows lies within its stencil's boxes.
+bool extentOfNode(const Node* node, const AffineTransform& toGroup, Rect& extent, bool& found) {
+    if (!node->isVisible()) return true;
+    if (dynamic_cast<const ParticleSystem*>(node)) return false;
+    const Size size = node->getContentSize();
+    if (typeid(*node) != typeid(Node) && size.width > 0 && size.height > 0)
+        include(extent, found, toGroup.applyRect({0, 0, size.width, size.height}));
+    auto* clip = dynamic_cast<const ClippingNode*>(node);
+    if (!clip || clip->isInverted() || !clip->getStencil())
+        return extentOf(node, toGroup, extent, found);
+    const Node* stencil = clip->getStencil();
+    Rect shape, shown;
+    bool shaped = false, showing = false;
+    if (!extentOfNode(stencil,
+                      AffineTransform::concat(stencil->getNodeToParentTransform(), toGroup), shape,
+                      shaped))
+        return false;
+    if (!shaped) return true;  // nothing passes
+    if (!extentOf(node, toGroup, shown, showing))
+        include(extent, found, shape);
+    else if (showing)
+        include(extent, found, overlap(shape, shown));
+    return true;
+}
+
 // What the drawing nodes below `node` cover, in the group's points (`toGroup` maps node's
-// points there). Plain nodes only hold others; false for a subtree with particles in it.
+// points there); false for a subtree it cannot bound.
 bool extentOf(const Node* node, const AffineTransform& toGroup, Rect& extent, bool& found) {
-    for (const Node* child : node->getChildren()) {
-        if (!child->isVisible()) continue;
-        if (dynamic_cast<const ParticleSystem*>(child)) return false;
-        const AffineTransform toGroupFromChild =
-            AffineTransform::concat(child->getNodeToParentTransform(), toGroup);
-        const Size size = child->getContentSize();
-        if (typeid(*child) != typeid(Node) && size.width > 0 && size.height > 0) {
-            const Rect box = toGroupFromChild.applyRect({0, 0, size.width, size.height});
-            extent = found ? extent.unionWithRect(box) : box;
-            found = true;
-        }
-        if (!extentOf(child, toGroupFromChild, extent, found)) return false;
-    }
+    for (const Node* child : node->getChildren())
+        if (!extentOfNode(child,
+                          AffineTransform::concat(child->getNodeToParentTransform(), toGroup),
+                          extent, found))
+            return false;
     return true;
 }
 
@@ -49,6 +85,20 @@ bool extentOf(const Node* node, const AffineTransform& toGroup, Rect& extent, bo
 
 MovingGroup* MovingGroup::create() {
     return make<MovingGroup>();
+}
+
+MovingGroup* MovingGroup::gatherChildrenOf(Node* parent) {
+    MovingGroup* group = parent ? create() : nullptr;
+    if (!group) return nullptr;
+    group->setContentSize(parent->getContentSize());
+    const std::vector<RefPtr<Node>> children(parent->getChildren().begin(),
+                                             parent->getChildren().end());
+    for (const RefPtr<Node>& child : children) {
+        child->removeFromParentAndCleanup(false);
+        group->addChild(child.get(), child->getLocalZOrder());
+    }
+    parent->addChild(group);
+    return group;
 }
 
 std::size_t MovingGroup::pictureBytes() const {

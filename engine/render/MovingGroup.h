@@ -26,10 +26,14 @@ class Renderer;
 // shows: children are blended onto a clear picture (only blends other than the normal one can
 // tell), what a child draws outside its own box (a label's overhanging glyph) is cut, and the
 // group inside a stencil counts with its drawn alpha rather than as rectangles. A subtree with
-// particles in it is always drawn straight: they fly about on their own.
+// particles in it is drawn straight, as they may fly anywhere, unless a clip inside the group
+// holds them.
 class MovingGroup : public Node {
 public:
     static MovingGroup* create();
+    // A new group, the only child of `parent`, at its origin with its size, holding every
+    // child `parent` had, in their order: each sees the same world as before.
+    static MovingGroup* gatherChildrenOf(Node* parent);
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void onExit() override;

@@ -68,22 +68,6 @@ using StepMechanics::centreOf;
 using StepMechanics::inParentOf;
 using StepMechanics::worldPosition;
 
-// The glass and everything on it scale and hop together when the cup takes a pose: held in
-// one group at the cup's origin, they are drawn as one picture while they move.
-void groupContents(kt::Node* cup) {
-    auto* group = kt::MovingGroup::create();
-    if (!group) return;
-    group->setName("cupContents");
-    group->setContentSize(cup->getContentSize());
-    const std::vector<kt::RefPtr<kt::Node>> children(cup->getChildren().begin(),
-                                                     cup->getChildren().end());
-    for (const kt::RefPtr<kt::Node>& child : children) {
-        child->removeFromParentAndCleanup(false);
-        group->addChild(child.get(), child->getLocalZOrder());
-    }
-    cup->addChild(group);
-}
-
 // A bare holder with the frame of `model` (size and anchor), for layers laid over it.
 kt::Node* emptyCopyOf(kt::Node* model) {
     kt::Node* copy = kt::Node::create();
@@ -103,7 +87,10 @@ bool SodaDecorationLayer::init() {
     selectionMark = kt::Sprite::create(kSelectionMark);
 
     addStudioLayer(kSceneFile);
-    if (kt::Node* cup = sceneNode("cupDown")) groupContents(cup);
+    // The glass and everything on it scale and hop together when the cup takes a pose: held in
+    // one group, they are drawn as one picture while they move.
+    if (auto* contents = kt::MovingGroup::gatherChildrenOf(sceneNode("cupDown")))
+        contents->setName("cupContents");
     if (kt::Node* cup = sceneNode("cupDec")) SodaFoodData::addDecoration("cup", cup);
     if (kt::Node* bar = sceneNode("ScrollView"))
         for (kt::Node* box : CheckBoxListView::boxesOf(bar))

@@ -229,18 +229,20 @@ TEST_F(MovingGroupTest, AGroupThatGrowsMuchGetsABiggerPicture) {
     expectClose(groupedFrame(), straightFrame());
 }
 
-TEST_F(MovingGroupTest, WhenTheGroupIsDrawnStraightAfterAll) {
+TEST_F(MovingGroupTest, WhenAMovingGroupIsDrawnStraightAfterAll) {
     struct Case {
         const char* name;
         bool slidesStraight;
         bool particles;
-        int undrawnFrames;  // steps between the two frames drawn
-        bool scales;        // or only slides
+        bool particlesClipped;  // held by the clip inside: the picture shows after all
+        int undrawnFrames;      // steps between the two frames drawn
+        bool scales;            // or only slides
     };
     const Case cases[] = {
-        {"a slide, with slides drawn straight", true, false, 0, false},
-        {"a particle system among the children", false, true, 0, true},
-        {"frames not drawn before this one", false, false, 3, true},
+        {"a slide, with slides drawn straight", true, false, false, 0, false},
+        {"a particle system among the children", false, true, false, 0, true},
+        {"a particle system inside the clip", false, true, true, 0, true},
+        {"frames not drawn before this one", false, false, false, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +262,7 @@ TEST_F(MovingGroupTest, WhenTheGroupIsDrawnStraightAfterAll) {
                          "<real>1</real><real>1</real><real>1</real></array></dict></plist>");
             kt::ParticleSystem* dots = kt::ParticleSystem::create("dots.plist");
             ASSERT_NE(dots, nullptr);
-            group()->addChild(dots);
+            (c.particlesClipped ? grouped.inside->getParent() : group())->addChild(dots);
         }
         frame();
         for (int i = 0; i < c.undrawnFrames; ++i) kt::Director::getInstance()->step(1 / 60.0f);
@@ -270,6 +272,10 @@ TEST_F(MovingGroupTest, WhenTheGroupIsDrawnStraightAfterAll) {
             grouped.carrier->setPosition(53.5f, 48);
         kt::Director::getInstance()->step(1 / 60.0f);
         renderer.renderScene(grouped.scene);
+        if (c.particlesClipped) {
+            EXPECT_TRUE(group()->isShowingPicture());
+            continue;
+        }
         EXPECT_FALSE(group()->isShowingPicture());
         EXPECT_EQ(group()->pictureBytes(), 0u);
         if (c.slidesStraight) {
