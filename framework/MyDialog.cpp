@@ -73,6 +73,7 @@ bool MyDialog::initDialog() {
     setLocalZOrder(600);
     // Its dim lies over the whole screen: the screen under it is kept, not drawn again.
     setCoversBelow(true);
+    moveAsOne("pop_panel");
     _background = dynamic_cast<kt::ui::Widget*>(getNodeByName(bgName));
     if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName)))
         label->setString(_text);

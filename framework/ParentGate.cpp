@@ -97,6 +97,7 @@ bool ParentGate::initGate() {
     setLocalZOrder(700);
     // Its dim lies over the whole screen: the screen under it is kept, not drawn again.
     setCoversBelow(true);
+    moveAsOne("pop_panel");
     _question =
         std::string("What is ") + kNumberWords[_first] + " plus " + kNumberWords[_second] + "?";
     if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(questionName)))

@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
@@ -120,6 +121,10 @@ bool StudioLayer::load(const std::string& file, bool layout) {
 
 kt::Node* StudioLayer::getNodeByName(std::string name) const {
     return depthFirst(const_cast<StudioLayer*>(this), name);
+}
+
+void StudioLayer::moveAsOne(const std::string& name) {
+    if (kt::Node* node = getNodeByName(name)) kt::MovingGroup::gatherChildrenOf(node);
 }
 
 kt::Vec2 StudioLayer::getPosinWord(std::string name) const {

@@ -47,6 +47,10 @@ public:
 
     // Depth first: this layer, then each child in order; the first node of that name.
     kt::Node* getNodeByName(std::string name) const;
+    // The node's children are gathered in one moving group (kt::MovingGroup): while the node
+    // grows, shrinks or turns, what lies on it is filtered as one picture. For the cards of
+    // pop-ups, which scale in and out whole.
+    void moveAsOne(const std::string& name);
     // The world position of the named node's anchor point; (0, 0) if there is none.
     kt::Vec2 getPosinWord(std::string name) const;
     kt::ActionTimeline* getAction() const { return _timeline.get(); }

@@ -1,7 +1,5 @@
 #include "engine/render/MovingGroup.h"
 
-#include <pixman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -165,53 +163,9 @@ void MovingGroup::visit(Renderer& renderer, const AffineTransform& parentToWorld
     _showing = true;
     const AffineTransform pictureToWorld =
         AffineTransform::concat(_localToPicture.inverted(), toWorld);
-    if (!paintPicture(renderer, pictureToWorld))
-        renderer.drawPicture(_picture->picture(), pictureToWorld, DrawStyle{});
-}
-
-// The renderer keeps a filtered copy of a picture (or bakes one for the draw) before blending
-// it; for a picture new every frame, at a new size every frame, that copy is pure cost. Upright
-// pictures are filtered straight onto the surface instead, the way the renderer fills a
-// scaled picture's pixels (pixel centres sampled, edges clamped); the renderer still measures
-// the draw, so damage is tracked as for any picture.
-bool MovingGroup::paintPicture(Renderer& renderer, const AffineTransform& pictureToWorld) {
-    if (renderer.isMeasuring()) return false;
-    const AffineTransform m = AffineTransform::concat(pictureToWorld, renderer.worldToPixels());
-    constexpr float kUpright = 1e-5f;
-    if (std::fabs(m.b) > kUpright || std::fabs(m.c) > kUpright || std::fabs(m.a) < kUpright ||
-        std::fabs(m.d) < kUpright)
-        return false;
-    // At its own size (the group only slid) it is copied at whole pixels, as the renderer does.
-    if (std::fabs(m.a - 1) < kUpright && std::fabs(m.d - 1) < kUpright) return false;
-    Surface surface = renderer.currentSurface();
-    if (!surface.image || surface.image->empty()) return true;
-    const Image& image = _picture->getImage();
-    PixelRect box = compositor::transformedBounds({0, 0, image.width(), image.height()}, m)
-                        .intersected(surface.clip);
-    if (surface.mask) box = box.intersected(surface.mask->area());
-    if (box.empty()) return true;
-
-    // pixman maps surface pixels to picture pixels.
-    const double ia = 1.0 / m.a, id = 1.0 / m.d;
-    pixman_transform_t toPicture;
-    pixman_transform_init_identity(&toPicture);
-    toPicture.matrix[0][0] = pixman_double_to_fixed(ia);
-    toPicture.matrix[0][2] = pixman_double_to_fixed(-ia * m.tx);
-    toPicture.matrix[1][1] = pixman_double_to_fixed(id);
-    toPicture.matrix[1][2] = pixman_double_to_fixed(-id * m.ty);
-    pixman_image_t* source = image.pixmanImage();
-    pixman_image_set_transform(source, &toPicture);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    pixman_image_t* mask = surface.mask ? surface.mask->pixmanImage() : nullptr;
-    const int maskX = surface.mask ? box.x - surface.mask->area().x : 0;
-    const int maskY = surface.mask ? box.y - surface.mask->area().y : 0;
-    pixman_image_composite32(PIXMAN_OP_OVER, source, mask, surface.image->pixmanImage(), box.x,
-                             box.y, maskX, maskY, box.x, box.y, box.width, box.height);
-    pixman_image_set_transform(source, nullptr);
-    pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-    return true;
+    // Through the renderer, as any picture: drawn straight onto the frame with pixman instead,
+    // a part redrawn in an area could differ by a level from the same part drawn whole.
+    renderer.drawPicture(_picture->picture(), pictureToWorld, DrawStyle{});
 }
 
 bool MovingGroup::preparePicture(Renderer& renderer, const AffineTransform& toPixels) {

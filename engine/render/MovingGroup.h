@@ -63,7 +63,6 @@ private:
     // Once a frame: whether the group moved since the frame before.
     void noteFrame();
     bool preparePicture(Renderer& renderer, const AffineTransform& toPixels);
-    bool paintPicture(Renderer& renderer, const AffineTransform& pictureToWorld);
     bool fitPicture(const AffineTransform& linear);
     void forgetPicture();
 

@@ -56,6 +56,7 @@ bool AblumLayer::init() {
     // the pop-up comes in and goes.
     setCoversBelow(true);
     addStudioLayer(layoutPath);
+    if (studioLayer) studioLayer->moveAsOne("pop_panel");
     return studioLayer != nullptr;
 }
 

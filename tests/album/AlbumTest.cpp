@@ -22,6 +22,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -170,6 +171,22 @@ TEST_F(AlbumTest, ComesInWithInputOffAndFramesThePhotoInTheMask) {
     EXPECT_EQ(photo.width(), int(visible.width));
     EXPECT_EQ(photo.getPixel(10, 10).r, 230);
     EXPECT_EQ(photo.getPixel(10, photo.height() - 10).b, 220);
+}
+
+// The card scales and turns in and out whole: what lies on it is one moving group, so that
+// while it moves it is filtered as one picture, and found by name as before.
+TEST_F(AlbumTest, TheCardMovesAsOnePicture) {
+    open();
+    kt::Node* panel = album->getStudioLayer()->getNodeByName("pop_panel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getChildren().size(), 1u);
+    auto* group = dynamic_cast<kt::MovingGroup*>(panel->getChildren().front());
+    ASSERT_NE(group, nullptr);
+    for (const char* name : {"popup_bg", "btn_ablum", "btn_share", "btn_close"}) {
+        kt::Node* node = album->getStudioLayer()->getNodeByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_EQ(node->getParent(), group) << name;
+    }
 }
 
 TEST_F(AlbumTest, WithoutAMaskThePhotoFillsTheContainer) {
