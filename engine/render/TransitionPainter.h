@@ -46,7 +46,7 @@ struct PageTurnPictures {
     // rows are filtered in bands of kBand (the band's offset is part of how they sample), a
     // part of kPart rows of a band at a time.
     static constexpr int kBand = 64;
-    static constexpr int kPart = 64;
+    static constexpr int kPart = 16;
     std::vector<uint8_t> partMade;
     Image band;
     // The screens before are let go one frame late, so that frame does not pay for it too.
