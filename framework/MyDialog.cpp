@@ -71,6 +71,8 @@ MyDialog* MyDialog::create(std::string text, std::string path, std::string pictu
 bool MyDialog::initDialog() {
     setContentSize(kt::Director::getInstance()->getVisibleSize());
     setLocalZOrder(600);
+    // Its dim lies over the whole screen: the screen under it is kept, not drawn again.
+    setCoversBelow(true);
     _background = dynamic_cast<kt::ui::Widget*>(getNodeByName(bgName));
     if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(lableName)))
         label->setString(_text);

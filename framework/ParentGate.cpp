@@ -95,6 +95,8 @@ bool ParentGate::initGate() {
     setContentSize(kt::Director::getInstance()->getVisibleSize());
     // Above every dialog: it may be asked from one.
     setLocalZOrder(700);
+    // Its dim lies over the whole screen: the screen under it is kept, not drawn again.
+    setCoversBelow(true);
     _question =
         std::string("What is ") + kNumberWords[_first] + " plus " + kNumberWords[_second] + "?";
     if (auto* label = dynamic_cast<kt::ui::Text*>(getNodeByName(questionName)))

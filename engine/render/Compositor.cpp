@@ -173,6 +173,11 @@ struct Source {
     bool opaque = false;              // every pixel of the box gets an opaque source pixel
     bool tinted = false;              // the tint is already in the pixels
     Image scratch;                    // a pooled picture baked for this draw alone
+    // Filtered straight onto the surface instead (box in surface pixels): surface pixel (x, y)
+    // is pixel (x + offsetX, y + offsetY) of the bake under `local`.
+    bool direct = false;
+    AffineTransform local;
+    int offsetX = 0, offsetY = 0;
 
     Source() = default;
     Source(const Source&) = delete;
@@ -319,10 +324,54 @@ std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture&
     return std::size_t(box.width) * box.height;
 }
 
+// For a turned picture not kept, the draw can filter the shown part straight onto the surface
+// rather than bake it first and then blend the bake: our span makes each pixel exactly as the
+// bake has it and blends it as pixman blends the bake, so the pixels are the same, without a
+// scratch picture (new pages every frame while the size changes) or a second pass over it.
+// (Scaled upright pictures stay with the bake: pixman blends a filtered source far slower
+// than it copies and blends a bake.)
+std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransform& m,
+                      const PixelRect& bounds) {
+    const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
+    const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
+    if (box.empty()) return 0;
+    source.direct = true;
+    source.local = linearPart(m);
+    source.offsetX = -shiftX;
+    source.offsetY = -shiftY;
+    source.box = box;
+    source.tinted = true;
+    return std::size_t(box.width) * box.height;
+}
+
+}  // namespace
+
+AffineTransform drawnTransform(const Picture& picture, AffineTransform m, TransformReuse reuse) {
+    const auto placed = [](AffineTransform t) {
+        t.tx = float(std::lround(t.tx));
+        t.ty = float(std::lround(t.ty));
+        return t;
+    };
+    // The same choices prepareSource() makes, without drawing.
+    if (isIdentityLinear(m)) return placed(m);
+    const PixelRect exactBounds = transformedBounds(picture.region, m);
+    if (reuse == TransformReuse::Quantized && !snapCoarse(m, picture.region))
+        reuse = TransformReuse::None;
+    if (reuse == TransformReuse::None || picture.contentId == 0 ||
+        std::size_t(exactBounds.width) * exactBounds.height > TransformCache::kMaxEntryPixels)
+        return m;
+    if (reuse != TransformReuse::Quantized && !isAxisAligned(m)) snapFine(m, picture.region);
+    return placed(m);
+}
+
+namespace {
+
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe
-// tinted) picture, or a bilinear transform. False when nothing would show.
+// tinted) picture, a turned part filtered straight onto the surface (when `spanCanBlend`: the
+// draw's blend and style are ones our span does as pixman would), or a bilinear transform.
+// False when nothing would show.
 bool prepareSource(Source& source, const Surface& surface, const Picture& picture,
-                   AffineTransform m, TransformReuse reuse, Color3B tint) {
+                   AffineTransform m, TransformReuse reuse, Color3B tint, bool spanCanBlend) {
     source.owned = viewOf(picture);
     if (!source.owned.image) return false;
     source.image = source.owned.image;
@@ -373,8 +422,11 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             const PixelRect whole = transformedBounds(picture.region, linearPart(m));
             const std::size_t wholePixels = std::size_t(whole.width) * whole.height;
             if (!quantized && entry.bakedPixels < wholePixels) {
+                const bool direct = spanCanBlend && tintToBake == Color3B::white() &&
+                                    !isAxisAligned(m);
                 const std::size_t baked =
-                    bakeShownPart(source, surface, picture, m, whole, tintToBake);
+                    direct ? aimDirect(source, surface, m, whole)
+                           : bakeShownPart(source, surface, picture, m, whole, tintToBake);
                 entry.bakedPixels += baked;
                 return baked > 0;
             }
@@ -482,9 +534,28 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     // so for everything else the tinted colours are made first (and kept with the transform).
     const bool tintFirst = style.tint != Color3B::white() && plan != Plan::Add;
     Source source;
+    // Blends our span does exactly as pixman does them (a copy only where nothing limits it).
+    const bool spanCanBlend =
+        style.tint == Color3B::white() &&
+        ((plan == Plan::Over && !(surface.mask && style.opacity < 255)) ||
+         (plan == Plan::Copy && !surface.mask && style.opacity == 255));
     if (!prepareSource(source, surface, picture, pictureToSurface, reuse,
-                       tintFirst ? style.tint : Color3B::white()))
+                       tintFirst ? style.tint : Color3B::white(), spanCanBlend))
         return;
+    if (source.direct) {
+        const auto op = plan == Plan::Copy ? turnedspan::Op::Src : turnedspan::Op::Over;
+        if (turnedspan::composite(op, picture, source.local, style.opacity, surface, source.box,
+                                  source.offsetX, source.offsetY))
+            return;
+        // (Not expected: the checks above are the span's own.) Bake the part after all.
+        const PixelRect part = source.box.translated(source.offsetX, source.offsetY);
+        source.scratch = ScratchPool::shared().takeImage(part.width, part.height);
+        if (!bakePart(source.scratch, part, source.owned.image, picture, source.local,
+                      Color3B::white()))
+            return;
+        source.image = source.scratch.pixmanImage();
+        source.srcX = source.srcY = 0;
+    }
 
     PixmanRef styleMask;
     const bool tinted = style.tint != Color3B::white() && !(tintFirst && source.tinted);
@@ -642,6 +713,36 @@ void copy(Surface& surface, const Image& from, int x, int y) {
     if (box.empty()) return;
     compositeBox(PIXMAN_OP_SRC, from.pixmanImage(), box.x - x, box.y - y, nullptr, 0, 0, surface,
                  box);
+}
+
+void copyUnderColour(Surface& surface, const Image& from, Color4B straight) {
+    if (!surface.image || surface.image->empty() || from.empty()) return;
+    const PixelRect box = surface.clip.intersected({0, 0, from.width(), from.height()});
+    if (box.empty()) return;
+    if (straight.a == 0) {
+        copy(surface, from, 0, 0);
+        return;
+    }
+    // Over with a solid colour, rounded as pixman rounds: each channel d * (255 - a) / 255 to
+    // the nearest, plus the premultiplied colour. Byte by byte in 16 bits, which the compiler
+    // turns into vector code.
+    const auto premul = [a = straight.a](uint8_t v) { return uint8_t((v * a + 127) / 255); };
+    uint8_t colour[4];
+    const uint32_t packed = uint32_t(straight.a) << 24 | uint32_t(premul(straight.r)) << 16 |
+                            uint32_t(premul(straight.g)) << 8 | premul(straight.b);
+    std::memcpy(colour, &packed, 4);  // the channels in the order they lie in memory
+    const uint16_t keep = uint16_t(255 - straight.a);
+    for (int y = box.y; y < box.bottom(); ++y) {
+        const auto* __restrict in = reinterpret_cast<const uint8_t*>(from.row(y) + box.x);
+        auto* __restrict out = reinterpret_cast<uint8_t*>(surface.image->row(y) + box.x);
+        for (int i = 0; i < box.width * 4; i += 4) {
+            for (int c = 0; c < 4; ++c) {
+                const uint16_t t = uint16_t(in[i + c] * keep + 128);
+                // A valid premultiplied pixel never carries: keep + the colour's alpha is 255.
+                out[i + c] = uint8_t((((t >> 8) + t) >> 8) + colour[c]);
+            }
+        }
+    }
 }
 
 void thresholdAlpha(const Image& source, const PixelRect& sourceArea, AlphaMask& mask,

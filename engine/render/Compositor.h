@@ -59,6 +59,13 @@ namespace compositor {
 void drawPicture(Surface& surface, const Picture& picture, const AffineTransform& pictureToSurface,
                  const DrawStyle& style, TransformReuse reuse = TransformReuse::Stable);
 
+// What a draw's pixels depend on besides the picture, its style and the surface: the transform
+// as drawn, with the snapping to steps and the whole-pixel placement a reusable picture gets.
+// Two draws with the same drawn transform give the same pixels, though their transforms differ
+// by a fraction of a pixel.
+AffineTransform drawnTransform(const Picture& picture, AffineTransform pictureToSurface,
+                               TransformReuse reuse);
+
 // True when drawing the picture would set every pixel of the surface's clip to an opaque
 // pixel of the picture (so whatever was there before does not matter).
 bool replacesSurface(const Surface& surface, const Picture& picture,
@@ -79,6 +86,9 @@ void clear(Surface& surface, const PixelRect& area, Color4B straight);
 
 // Copies `from` (rows and columns 1:1) with its top-left at (x, y); mask and blend ignored.
 void copy(Surface& surface, const Image& from, int x, int y);
+// Copies `from` (same size as the surface) with the colour blended over it, in one pass: the
+// pixels copy() and then fillArea() would give (no mask).
+void copyUnderColour(Surface& surface, const Image& from, Color4B straight);
 
 // Pixel bounds of a transformed picture region (the pixels a direct draw covers).
 PixelRect transformedBounds(const PixelRect& region, const AffineTransform& pictureToSurface);

@@ -25,6 +25,11 @@ void DamageTiles::begin(int width, int height) {
     _current.assign(std::size_t(_cols) * _rows, kEmptyTile);
 }
 
+void DamageTiles::beginAs(const DamageTiles& other) {
+    begin(other._width, other._height);
+    _current = other._current;
+}
+
 void DamageTiles::add(const PixelRect& bounds, uint64_t signature) {
     const PixelRect r = bounds.intersected({0, 0, _width, _height});
     if (r.empty()) return;
@@ -50,17 +55,35 @@ std::vector<PixelRect> DamageTiles::finish() {
     return areas;
 }
 
+std::vector<PixelRect> DamageTiles::finish(const DamageTiles& other,
+                                           std::vector<PixelRect>& reusable) {
+    reusable.clear();
+    if (!other._haveKept || other._width != _width || other._height != _height) return finish();
+    std::vector<bool> changed(_current.size()), same(_current.size());
+    bool any = false;
+    for (std::size_t i = 0; i < _current.size(); ++i) {
+        same[i] = (!_haveKept || _current[i] != _kept[i]) && _current[i] == other._kept[i];
+        changed[i] = (!_haveKept || _current[i] != _kept[i]) && !same[i];
+        any = any || same[i];
+    }
+    if (!any) return finish();
+    // Merged boxes may take in tiles that are not to be copied, so these stay exact.
+    for (const Span& s : spansOf(same))
+        reusable.push_back(pixelsOf(s.col0, s.row0, s.col1, s.row1));
+    std::vector<PixelRect> areas = changedAreas(changed);
+    _kept.swap(_current);
+    _haveKept = true;
+    return areas;
+}
+
 PixelRect DamageTiles::pixelsOf(int col0, int row0, int col1, int row1) const {
     const int x = col0 * kTile, y = row0 * kTile;
     return PixelRect{x, y, (col1 + 1) * kTile - x, (row1 + 1) * kTile - y}.intersected(
         {0, 0, _width, _height});
 }
 
-std::vector<PixelRect> DamageTiles::changedAreas(const std::vector<bool>& changed) const {
-    // Runs of changed tiles along each row, stacked where the next row has the same run.
-    struct Span {
-        int col0, col1, row0, row1;
-    };
+std::vector<DamageTiles::Span> DamageTiles::spansOf(const std::vector<bool>& changed) const {
+    // Runs of marked tiles along each row, stacked where the next row has the same run.
     std::vector<Span> spans;
     std::vector<std::size_t> open, stillOpen;  // spans that reach the row above
     for (int row = 0; row < _rows; ++row) {
@@ -86,7 +109,11 @@ std::vector<PixelRect> DamageTiles::changedAreas(const std::vector<bool>& change
         }
         open.swap(stillOpen);
     }
+    return spans;
+}
 
+std::vector<PixelRect> DamageTiles::changedAreas(const std::vector<bool>& changed) const {
+    const std::vector<Span> spans = spansOf(changed);
     std::vector<PixelRect> areas;
     if (spans.size() <= kMaxAreas) {
         for (const Span& s : spans) areas.push_back(pixelsOf(s.col0, s.row0, s.col1, s.row1));

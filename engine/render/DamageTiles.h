@@ -21,14 +21,25 @@ public:
     void begin(int width, int height);
     // A draw that may change the frame pixels in `bounds`.
     void add(const PixelRect& bounds, uint64_t signature);
+    // Starts recording with what `other` has recorded of its frame so far (a layer that holds
+    // the frame's first draws); a new size forgets the kept frame.
+    void beginAs(const DamageTiles& other);
     // Ends the recording: the frame areas whose tiles changed (the whole frame when nothing was
     // kept, none when nothing changed), at most kMaxAreas of them. The recorded frame is kept.
     std::vector<PixelRect> finish();
+    // The same, for a frame that may take pixels from another picture of the same size whose
+    // kept tiles are `other`'s: changed tiles whose new signature is the one `other` keeps are
+    // left out of the areas and come back in `reusable` (exactly those tiles, unmerged).
+    std::vector<PixelRect> finish(const DamageTiles& other, std::vector<PixelRect>& reusable);
     // The kept frame's pixels are no longer what was recorded (it was drawn some other way).
     void forget() { _haveKept = false; }
 
 private:
+    struct Span {
+        int col0, col1, row0, row1;
+    };
     std::vector<PixelRect> changedAreas(const std::vector<bool>& changed) const;
+    std::vector<Span> spansOf(const std::vector<bool>& marked) const;
     PixelRect pixelsOf(int col0, int row0, int col1, int row1) const;
 
     int _width = 0, _height = 0, _cols = 0, _rows = 0;

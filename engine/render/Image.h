@@ -9,6 +9,13 @@ union pixman_image;
 
 namespace kt {
 
+// How an image's pixels are given back: large pictures get pages of their own (see Image.cpp),
+// the rest come from the heap.
+struct ImagePixels {
+    std::size_t mappedBytes = 0;  // 0: from the heap
+    void operator()(uint32_t* pixels) const;
+};
+
 // A picture in memory: premultiplied RGBA, one 32-bit word per pixel laid out as 0xAARRGGBB
 // (pixman's a8r8g8b8, SDL's ARGB8888), rows from top to bottom. A value type: copies are
 // deep, moves are cheap. An empty image has no pixels.
@@ -63,7 +70,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::unique_ptr<uint32_t[]> _pixels;
+    std::unique_ptr<uint32_t[], ImagePixels> _pixels;
     pixman_image* _pixman = nullptr;
 };
 

@@ -85,6 +85,10 @@ void RenderTexture::drawNode(Node* node) {
 void RenderTexture::end() {
     if (!_drawing) return;
     _renderer->endTarget();
+    // Our renderer draws no frames, so the stencil masks it keeps for a next frame never age:
+    // a picture drawn now and then (the bite check each second) kept up to eight of them, a few
+    // megabytes, for as long as it lived. A fresh one costs nothing and keeps none.
+    _renderer = std::make_unique<Renderer>();
     _drawing = false;
     _texture->touch();
 }

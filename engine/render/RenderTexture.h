@@ -36,7 +36,7 @@ public:
 
     // Drawing: begin()/beginWithClear(), then drawNode() (or visit nodes with getRenderer()
     // and an identity parent transform), then end(). render() does all of it on a cleared
-    // picture.
+    // picture. What getRenderer() gives is good until end().
     void begin();
     void beginWithClear(float r, float g, float b, float a);
     void drawNode(Node* node);

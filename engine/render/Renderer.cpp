@@ -14,7 +14,7 @@
 
 namespace kt {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() { Node::setCoverHook(&Renderer::coverBegins); }
 Renderer::~Renderer() = default;
 
 bool Renderer::init(int widthPx, int heightPx) {
@@ -76,20 +76,32 @@ const Image& Renderer::renderScene(Node* scene) {
     auto* transition = dynamic_cast<TransitionScene*>(scene);
     const bool fadedBefore = std::exchange(_fadedLastFrame, false);
     const bool turnedBefore = std::exchange(_turnedLastFrame, false);
+    Scene* const frameShowed = std::exchange(_frameShows, nullptr);
     if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && _damageTracking) {
-        if (!fadedBefore) _fadeTiles.forget();
-        drawFade(*fade);
+        drawFade(*fade, fadedBefore ? nullptr : frameShowed);
     } else if (auto* turn = dynamic_cast<TransitionPageTurn*>(scene); turn && _damageTracking) {
         drawPageTurn(*turn);
     } else if (transition || !scene || !_damageTracking) {
         drawWhole(scene);
+    } else if (fadedBefore && scene == _fadeShows && _fadeLayer.width() == _frame.width() &&
+               _fadeLayer.height() == _frame.height()) {
+        // A fade has just ended on this scene: its layer holds the scene as it was drawn, so
+        // only what changed since is drawn. The window last showed the colour over it, so the
+        // whole frame goes out.
+        _frame = std::move(_fadeLayer);
+        _tiles = _fadeTiles;
+        drawChanged(scene, _frame, _tiles);
+        _damage = {{0, 0, _frame.width(), _frame.height()}};
     } else {
         const bool handedOver = turnedBefore && takeArrivedScene(scene);
         drawChanged(scene, _frame, _tiles);
         // The window last saw the turn's frame, not the picture that is now the frame.
         if (handedOver) _damage = {{0, 0, _frame.width(), _frame.height()}};
     }
-    if (!_fadedLastFrame) _fadeLayer = Image();
+    if (!_fadedLastFrame) {
+        _fadeLayer = Image();
+        _fadeShows = nullptr;
+    }
     if (!_turnedLastFrame) dropPageTurn();
     _drawArea = {0, 0, _frame.width(), _frame.height()};
     compositor::endFrame();
@@ -123,9 +135,10 @@ void Renderer::drawWhole(Node* scene) {
 // The scene below a forward page turn, as its layer draws it: what the page still covers is
 // left for the frame that uncovers it, so that the turn's first frame does not draw (and bake)
 // the whole new screen for the corner it shows. The tiles left are recorded with one mark
-// after the scene's draws: alike from frame to frame while they wait, changed once they show.
-// Of each changed area only what shows is drawn (clipped to it, so stencils make their masks
-// for that much alone); what waits may hold anything, as no frame shows it.
+// before the scene's draws (so that a backdrop begun under a cover carries it too): alike from
+// frame to frame while they wait, changed once they show. Of each changed area only what shows
+// is drawn, the area itself narrowed (a clip would keep a cover from splitting the layer);
+// what waits may hold anything, as no frame shows it.
 class Renderer::TurnBelowScene final : public Node {
 public:
     Scene* scene = nullptr;
@@ -134,18 +147,19 @@ public:
     void visit(Renderer& renderer, const AffineTransform&) override {
         if (!scene) return;
         if (renderer._recording) {
-            scene->visit(renderer, AffineTransform::identity());
             const Image& layer = *renderer.target().image;
             const int top = shows.empty() ? layer.height() : shows.y;
             const int left = shows.empty() ? layer.width() : shows.x;
             constexpr uint64_t kWaiting = 0x8a5cd789635d2dffull;
             renderer.record({0, 0, layer.width(), top}, kWaiting);
             renderer.record({0, top, left, layer.height() - top}, kWaiting);
+            scene->visit(renderer, AffineTransform::identity());
             return;
         }
-        if (renderer.pushClipPixels(renderer._drawArea.intersected(shows)))
-            scene->visit(renderer, AffineTransform::identity());
-        renderer.popClip();
+        const PixelRect area = renderer._drawArea;
+        renderer._drawArea = area.intersected(shows);
+        scene->visit(renderer, AffineTransform::identity());
+        renderer._drawArea = area;
     }
 };
 
@@ -236,14 +250,22 @@ PageTurnPictures& Renderer::pageTurnPictures() {
     return *_pageTurn;
 }
 
-void Renderer::drawFade(TransitionFade& fade) {
+void Renderer::drawFade(TransitionFade& fade, Scene* frameShowed) {
     _fadedLastFrame = true;
     Scene* shows = TransitionPainter::fadeShows(fade);
-    if (_fadeLayer.width() != _frame.width() || _fadeLayer.height() != _frame.height()) {
-        _fadeLayer = Image(_frame.width(), _frame.height());
+    const int w = _frame.width(), h = _frame.height();
+    if (frameShowed && shows == frameShowed) {
+        // The fade begins on the scene the frame shows: the layer starts as the frame.
+        _fadeLayer = Image::uninitialized(w, h);
+        Surface layer = Surface::of(_fadeLayer);
+        compositor::copy(layer, _frame, 0, 0);
+        _fadeTiles = _tiles;
+    } else if (_fadeLayer.width() != w || _fadeLayer.height() != h) {
+        _fadeLayer = Image(w, h);
+        _fadeTiles.forget();
+    } else if (shows != _fadeShows) {
         _fadeTiles.forget();
     }
-    if (shows != _fadeShows) _fadeTiles.forget();
     _fadeShows = shows;
     if (shows) {
         drawChanged(shows, _fadeLayer, _fadeTiles);
@@ -253,13 +275,10 @@ void Renderer::drawFade(TransitionFade& fade) {
         _fadeTiles.forget();
     }
     _tiles.forget();
-    _damage = {{0, 0, _frame.width(), _frame.height()}};
+    _damage = {{0, 0, w, h}};
     _drawArea = _damage.front();
     Surface frame = Surface::of(_frame);
-    compositor::copy(frame, _fadeLayer, 0, 0);
-    beginTarget(_frame, frameTransform());
-    TransitionPainter::paintFadeColour(*this, fade);
-    endTarget();
+    compositor::copyUnderColour(frame, _fadeLayer, TransitionPainter::fadeColour(fade));
 }
 
 void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
@@ -269,30 +288,123 @@ void Renderer::drawChanged(Node* scene, Image& image, DamageTiles& tiles) {
     // What every draw would be, without drawing.
     tiles.begin(image.width(), image.height());
     _recordingInto = &tiles;
+    _cover = nullptr;
     _measuring = _recording = true;
     _measured = {};
     _signature = 0;
     scene->visit(*this, AffineTransform::identity());
     _measuring = _recording = false;
-    if (_clearColor != _recordedClearColor) tiles.forget();
-    _recordedClearColor = _clearColor;
-    _damage = tiles.finish();
-    // Each changed area is cleared and drawn with everything that reaches into it.
-    for (const PixelRect& area : _damage) {
-        _drawArea = area;
-        _frameClearPending = true;
-        scene->visit(*this, AffineTransform::identity());
-        clearPendingFrame();
-    }
     endTarget();
+    if (&image == &_frame) _frameShows = dynamic_cast<Scene*>(scene);
+    if (_clearColor != _recordedClearColor) {
+        tiles.forget();
+        _backdropTiles.forget();
+    }
+    _recordedClearColor = _clearColor;
+    if (_cover) drawBackdrop(scene, image, tiles);
+    // Each changed area is cleared (or copied from the backdrop) and drawn with everything
+    // that reaches into it. The first frame after a cover has gone shows the backdrop where
+    // the cover was alone in changing the tiles.
+    std::vector<PixelRect> reused;
+    if (!_cover && !_backdrop.empty())
+        _damage = tiles.finish(_backdropTiles, reused);
+    else
+        _damage = tiles.finish();
+    copyTiles(image, _backdrop, reused);
+    _tracked = &image;
+    beginTarget(image, frameTransform());
+    for (const PixelRect& area : _damage)
+        drawArea(scene, area, _cover ? Split::Cover : Split::None);
+    endTarget();
+    _damage.insert(_damage.end(), reused.begin(), reused.end());
     _tracked = &_frame;
+    _split = Split::None;
+    if (!_cover) dropBackdrop();
+}
+
+void Renderer::drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles) {
+    if (_backdrop.width() != frame.width() || _backdrop.height() != frame.height()) {
+        _backdrop = Image(frame.width(), frame.height());
+        _backdropTiles.forget();
+    }
+    if (_backdrop.empty()) {
+        _cover = nullptr;  // no memory for it: the frame is drawn as one layer
+        return;
+    }
+    // A cover that has just come over the frame has the kept frame under it: what changed in
+    // the backdrop is mostly there to copy.
+    std::vector<PixelRect> reused;
+    const std::vector<PixelRect> areas = _backdropTiles.finish(frameTiles, reused);
+    copyTiles(_backdrop, frame, reused);
+    _tracked = &_backdrop;
+    beginTarget(_backdrop, frameTransform());
+    for (const PixelRect& area : areas) drawArea(scene, area, Split::Backdrop);
+    endTarget();
+}
+
+void Renderer::copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas) {
+    for (const PixelRect& area : areas) {
+        Surface surface{&to, area, nullptr};
+        compositor::copy(surface, from, 0, 0);
+    }
+}
+
+void Renderer::dropBackdrop() {
+    _backdrop = Image();
+    _backdropTiles.forget();
+}
+
+void Renderer::drawArea(Node* scene, const PixelRect& area, Split split) {
+    _drawArea = area;
+    _split = split;
+    _coverReached = false;
+    _frameClearPending = true;
+    scene->visit(*this, AffineTransform::identity());
+    clearPendingFrame();
+    if (split == Split::Cover && !_coverReached) {
+        // The tree did not draw as it was recorded: this area is drawn whole after all.
+        _backdropTiles.forget();
+        drawArea(scene, area, Split::None);
+    }
+    _split = Split::None;
+}
+
+void Renderer::coverBegins(Renderer& renderer, const Node& node) { renderer.noteCover(node); }
+
+void Renderer::noteCover(const Node& node) {
+    // Inside a clip, a stencil or another picture, what is under the node is not all that was
+    // drawn before it: no split there.
+    if (_targets.size() != 1 || target().clips.size() != 1 || _measureDepth > 0) return;
+    if (_recording) {
+        _cover = &node;  // a later cover drawn over this one takes its place
+        _backdropTiles.beginAs(*_recordingInto);
+    } else if (_split != Split::None && &node == _cover) {
+        _coverReached = true;
+    }
+}
+
+bool Renderer::leavesOut() const {
+    // Only draws into the picture being tracked; stencils and other pictures draw as ever.
+    if (_split == Split::None || _measuring || _targets.size() != 1) return false;
+    return (_split == Split::Backdrop) == _coverReached;
+}
+
+bool Renderer::pushLeftOut() {
+    // Nothing shows through, so the subtree is not walked (the cover is never inside a clip).
+    ClipLevel level;
+    level.signature = target().clips.back().signature;
+    target().clips.push_back(std::move(level));
+    return false;
 }
 
 void Renderer::clearPendingFrame() {
     if (!_frameClearPending || _targets.empty()) return;
     _frameClearPending = false;
     Surface surface{_tracked, _drawArea, nullptr};
-    compositor::clear(surface, surface.clip, _clearColor);
+    if (_split == Split::Cover)
+        compositor::copy(surface, _backdrop, 0, 0);  // what lies under the cover
+    else
+        compositor::clear(surface, surface.clip, _clearColor);
 }
 
 void Renderer::record(const PixelRect& bounds, uint64_t signature) {
@@ -357,13 +469,19 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
         _measured = _measured.united(bounds);
         uint64_t draw = mixInto(picture.contentId,
                                 uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y));
+        // A frame's draws are told by what they draw: a picture drifting by a fraction of a
+        // pixel redraws nothing until it lands on another whole pixel. (A stencil's shapes
+        // follow the exact transform.)
+        const AffineTransform drawn =
+            _measureDepth > 0 ? m : compositor::drawnTransform(picture, m, reuse);
         for (uint64_t v : {uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height),
-                           bitsOf(m), bitsOf(style), uint64_t(reuse)})
+                           bitsOf(drawn), bitsOf(style), uint64_t(reuse)})
             draw = mixInto(draw, v);
         noteDraw({draw});
         record(compositor::reachedBounds(picture.region, m), draw);
         return;
     }
+    if (leavesOut()) return;
     if (_frameClearPending && target().image == _tracked && target().clips.size() == 1 &&
         compositor::replacesSurface(Surface::of(*_tracked), picture, m, style)) {
         _frameClearPending = false;  // this picture covers every pixel
@@ -381,7 +499,7 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
 
 void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B straight,
                         BlendFunc blend) {
-    if (_targets.empty()) return;
+    if (_targets.empty() || leavesOut()) return;
     const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
     if (!_measuring && !target().shapesOnly && blend == BlendFunc::normal() &&
         std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f) {
@@ -427,6 +545,7 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
         record(compositor::coveredPixels(points, 1), draw);
         return;
     }
+    if (leavesOut()) return;
     if (target().shapesOnly) straight = {255, 255, 255, 255};
     Surface surface = currentSurface();
     compositor::fillPolygon(surface, points, straight, blend);
@@ -449,6 +568,7 @@ PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signatu
 
 bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     Target& t = target();
     const ClipLevel& outer = t.clips.back();
     ClipLevel level;
@@ -513,6 +633,7 @@ void Renderer::renderStencilInto(Node* stencil, const AffineTransform& nodeToWor
 bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, float alphaThreshold,
                            bool inverted) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     ClipLevel level;
     {
         const ClipLevel& outer = target().clips.back();
@@ -594,6 +715,7 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
 
 bool Renderer::pushClipPixels(const PixelRect& rect) {
     if (_targets.empty()) return false;
+    if (leavesOut()) return pushLeftOut();
     Target& t = target();
     ClipLevel level;
     level.mask = t.clips.back().mask;

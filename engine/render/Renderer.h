@@ -52,6 +52,9 @@ public:
     // The frame pixels the last renderScene drew: the whole frame when it was drawn whole,
     // nothing when nothing changed.
     const std::vector<PixelRect>& getDamage() const { return _damage; }
+    // True while the last frame kept what lies under a covering node (Node::setCoversBelow) as
+    // a picture of its own; that picture is freed with the first frame that has no such node.
+    bool keepsBackdrop() const { return !_backdrop.empty(); }
     // The frame as PNG; false when the path cannot be written or nothing was rendered.
     bool saveFrame(const std::string& path) const;
     // World (design points) to frame pixels (y down) for the current frame size.
@@ -119,7 +122,7 @@ private:
     Target& target() { return _targets.back(); }
     void drawWhole(Node* scene);
     void drawChanged(Node* scene, Image& image, DamageTiles& tiles);
-    void drawFade(TransitionFade& fade);
+    void drawFade(TransitionFade& fade, Scene* frameShowed);
     void record(const PixelRect& bounds, uint64_t signature);
     void noteClip(ClipLevel& level, std::initializer_list<uint64_t> values);
     PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
@@ -128,6 +131,21 @@ private:
     void renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld, const PixelRect& area,
                            bool shapesOnly, Image& out);
     void fillPixels(std::span<const Vec2> pixelPoints, Color4B straight, BlendFunc blend);
+
+    // A frame with a node that covers what is drawn before it (Node::setCoversBelow) is drawn
+    // in two layers: the backdrop (every draw before the cover) keeps damage tiles of its own,
+    // and the frame's changed areas start from a copy of it and draw only the cover and what
+    // comes after. The frame's tiles still fold in every draw, so a change under the cover
+    // changes them too.
+    enum class Split { None, Backdrop, Cover };
+    static void coverBegins(Renderer& renderer, const Node& node);
+    void noteCover(const Node& node);
+    void drawBackdrop(Node* scene, Image& frame, const DamageTiles& frameTiles);
+    static void copyTiles(Image& to, const Image& from, const std::vector<PixelRect>& areas);
+    void dropBackdrop();
+    void drawArea(Node* scene, const PixelRect& area, Split split);
+    bool leavesOut() const;
+    bool pushLeftOut();
 
     Image _frame;
     Color4B _clearColor{0, 0, 0, 255};
@@ -138,6 +156,11 @@ private:
     int _measureDepth = 0;    // measure() calls under way
     bool _frameClearPending = false;
     std::vector<KeptMask> _keptMasks;
+    const Node* _cover = nullptr;  // the frame's last cover drawn outside any clip
+    Split _split = Split::None;    // which draws the current pass keeps
+    bool _coverReached = false;    // the current pass has come to the cover
+    Image _backdrop;
+    DamageTiles _backdropTiles;
 
     bool _damageTracking = true;
     bool _recording = false;  // the frame's recording pass is under way
@@ -150,6 +173,7 @@ private:
     DamageTiles _fadeTiles;
     Scene* _fadeShows = nullptr;
     bool _fadedLastFrame = false;
+    Scene* _frameShows = nullptr;  // the scene the kept frame and its tiles hold, if one
     // A page turn keeps the scene below its page in a layer drawn only where it changed, and
     // the page as it was when the turn began, each with its tiles; the frame is made from them
     // row by row. The scene leaving starts from the kept frame; the one arriving becomes the

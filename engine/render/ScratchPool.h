@@ -22,6 +22,8 @@ public:
 
     void endFrame();
     void clear();
+    // Bytes of the idle things kept for later draws.
+    std::size_t keptBytes() const { return _keptBytes; }
 
 private:
     template <class T>

@@ -571,13 +571,15 @@ Scene* TransitionPainter::fadeShows(TransitionFade& fade) {
 }
 
 void TransitionPainter::paintFadeColour(Renderer& renderer, TransitionFade& fade) {
+    Surface surface = renderer.currentSurface();
+    compositor::fillArea(surface, surface.clip, fadeColour(fade));
+}
+
+Color4B TransitionPainter::fadeColour(const TransitionFade& fade) {
     const float progress = fade.getProgress();
     const float amount = progress < 0.5f ? progress * 2 : (1 - progress) * 2;
     const Color3B c = fade.getColor();
-    Surface surface = renderer.currentSurface();
-    compositor::fillArea(
-        surface, surface.clip,
-        {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))});
+    return {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))};
 }
 
 void TransitionPainter::forget(PageTurnPictures& kept) {

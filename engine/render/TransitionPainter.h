@@ -96,6 +96,8 @@ struct TransitionPainter {
     // scene it shows now, and the colour over it.
     static Scene* fadeShows(TransitionFade& fade);
     static void paintFadeColour(Renderer& renderer, TransitionFade& fade);
+    // The colour the fade lays over its scene now.
+    static Color4B fadeColour(const TransitionFade& fade);
 
     // Lets a page turn's pictures go (a renderer does once none runs).
     static void forget(PageTurnPictures& kept);

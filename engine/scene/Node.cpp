@@ -410,6 +410,7 @@ Component* Node::getComponent(const std::string& name) const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!_visible) return;
+    if (_coversBelow && _coverHook) _coverHook(renderer, *this);
     const AffineTransform toWorld = AffineTransform::concat(getNodeToParentTransform(), parentToWorld);
     std::size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)

@@ -180,6 +180,16 @@ public:
     // Draws this subtree: children below zero, then the node, then the rest.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld) {}
+    // A node that lies over everything drawn before it, like a pop-up that dims the screen.
+    // The renderer may then keep what is under it as a picture of its own, so that while the
+    // node changes only it and what is drawn after it are drawn again. The pixels are the same
+    // either way. (A node that clips its own subtree is marked inside its clip: no gain.)
+    void setCoversBelow(bool covers) { _coversBelow = covers; }
+    bool coversBelow() const { return _coversBelow; }
+    // Told when a covering node's subtree begins to draw; the renderer sets it (the scene
+    // graph does not depend on the renderer).
+    using CoverHook = void (*)(Renderer& renderer, const Node& node);
+    static void setCoverHook(CoverHook hook) { _coverHook = hook; }
 
     Node();
 
@@ -214,8 +224,12 @@ protected:
 
     bool _running = false;
     bool _transitionFinished = false;
+    bool _coversBelow = false;
     std::function<void()> _onEnterCallback, _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback, _onExitTransitionDidStartCallback;
+
+private:
+    static inline CoverHook _coverHook = nullptr;
 };
 
 }  // namespace kt

@@ -1,6 +1,7 @@
 #include "framework/widgets/AblumLayer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "engine/base/Log.h"
@@ -51,6 +52,9 @@ bool AblumLayer::init() {
     if (!BaseStepLayer::init()) return false;
     // The pop-up has no corner buttons of its own.
     slideInButtons.clear();
+    // Its dim lies over the whole screen: the screen under it is kept, not drawn again while
+    // the pop-up comes in and goes.
+    setCoversBelow(true);
     addStudioLayer(layoutPath);
     return studioLayer != nullptr;
 }
@@ -59,9 +63,9 @@ bool AblumLayer::init() {
 
 void AblumLayer::setRender(kt::RenderTexture* render) {
     if (!render || render->isEmpty() || !studioLayer) return;
-    photo = render->newImage();
+    photoTexture = render->getTexture();
     // The texture holds the picture bottom row first: flipped, the sprite shows it upright.
-    kt::Sprite* picture = kt::Sprite::createWithTexture(render->getTexture());
+    kt::Sprite* picture = kt::Sprite::createWithTexture(photoTexture.get());
     if (!picture) return;
     picture->setFlippedY(true);
     const kt::Size size = picture->getContentSize();
@@ -91,6 +95,17 @@ void AblumLayer::setRender(kt::RenderTexture* render) {
     picture->setScale(std::max(box.height / size.height, box.width / size.width));
     picture->setPosition(centreOf(container));
     container->addChild(picture);
+}
+
+kt::Image AblumLayer::getPhoto() const {
+    if (!photoTexture) return {};
+    const kt::Image& stored = photoTexture->getImage();
+    kt::Image upright(stored.width(), stored.height());
+    if (upright.empty()) return upright;
+    for (int y = 0; y < stored.height(); ++y)
+        std::memcpy(upright.row(y), stored.row(stored.height() - 1 - y),
+                    std::size_t(stored.stride()));
+    return upright;
 }
 
 // --- Appearing and leaving -----------------------------------------------------------------
@@ -171,7 +186,7 @@ void AblumLayer::onPermissionGrantedResult(int requestCode, bool granted) {
 void AblumLayer::saveToGallery() {
     setAllTouches(false);
     systemFunction.saveToAlbum(
-        photo,
+        getPhoto(),
         [](bool written) {
             MyDialog* dialog = MyDialog::create(
                 written ? kSavedText : kFailedText, MyDialog::oneBtnPath,
@@ -188,7 +203,7 @@ void AblumLayer::share() {
     if (shareFilePath.empty()) {
         shareFilePath = newSharePath();
         // The picture goes out without its alpha channel, as the gallery photo does.
-        kt::Image opaque = photo;
+        kt::Image opaque = getPhoto();
         for (int i = 0; i < opaque.width() * opaque.height(); ++i) opaque.data()[i] |= 0xff000000u;
         if (shareFilePath.empty() || !kt::savePng(opaque, shareFilePath))
             kt::log("AblumLayer: the share picture could not be written to " + shareFilePath);

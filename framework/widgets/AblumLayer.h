@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "framework/BaseStepLayer.h"
 #include "framework/platform/STSystemFunction.h"
 
@@ -49,7 +50,9 @@ class AblumLayer : public BaseStepLayer {
     // The back key closes the pop-up.
     bool onBack() override;
 
-    const kt::Image& getPhoto() const { return photo; }
+    // The picture as taken, rows from top to bottom (made from the shown texture when asked:
+    // the pop-up keeps one copy of it, not two).
+    kt::Image getPhoto() const;
     const std::string& getShareFilePath() const { return shareFilePath; }
     // The framed picture node (the sprite showing the photo); null before setRender.
     kt::Node* getPhotoSprite() const { return photoSprite; }
@@ -66,7 +69,7 @@ private:
     STSystemFunction systemFunction;
     std::string maskPath;
     float scaleMask = 1.0f;
-    kt::Image photo;
+    kt::RefPtr<kt::Texture> photoTexture;
     std::string shareFilePath;
     std::string layoutPath = kDefaultLayout;
     kt::Node* photoSprite = nullptr;

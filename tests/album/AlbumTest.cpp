@@ -142,7 +142,12 @@ protected:
 TEST_F(AlbumTest, ComesInWithInputOffAndFramesThePhotoInTheMask) {
     const kt::Size visible = kt::Director::getInstance()->getVisibleSize();
     kt::RenderTexture* render = kt::RenderTexture::create(int(visible.width), int(visible.height));
+    // A red band along the top of the screen shows which way up the photo is.
+    kt::LayerColor* band = kt::LayerColor::create({230, 20, 20, 255}, visible.width, 20);
+    band->setPosition(0, visible.height - 20);
+    delegate.screen->addChild(band);
     render->render(delegate.screen);
+    band->removeFromParent();
     album = AblumLayer::create();
     album->setMaskPath("ui/ui_photo/photo_mask.png");
     delegate.screen->addChild(album, 30);
@@ -161,8 +166,10 @@ TEST_F(AlbumTest, ComesInWithInputOffAndFramesThePhotoInTheMask) {
     EXPECT_EQ(clip->getLocalZOrder(), -1);
     const float scale = std::max(570.0f / visible.height, 470.0f / visible.width);
     EXPECT_FLOAT_EQ(album->getPhotoSprite()->getScale(), scale);
-    EXPECT_EQ(album->getPhoto().width(), int(visible.width));
-    EXPECT_EQ(album->getPhoto().getPixel(10, 10).b, 220);
+    const kt::Image photo = album->getPhoto();
+    EXPECT_EQ(photo.width(), int(visible.width));
+    EXPECT_EQ(photo.getPixel(10, 10).r, 230);
+    EXPECT_EQ(photo.getPixel(10, photo.height() - 10).b, 220);
 }
 
 TEST_F(AlbumTest, WithoutAMaskThePhotoFillsTheContainer) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/render/AlphaMask.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/ScratchPool.h"
 
 namespace {
 
@@ -208,6 +210,67 @@ TEST(Compositor, APictureFirstSeenInPartsShowsWhatItShowsWhole) {
     }
 }
 
+TEST(Compositor, ATurnedPictureNotYetKeptIsDrawnAsItsKeptBakeWouldBe) {
+    // Until it is kept, a turned picture is filtered straight onto the surface, with no
+    // scratch picture: the pixels must be those its bake, once kept, blends there.
+    Image picture(40, 28);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint8_t a = uint8_t((x * 37 + y * 11) % 256);
+            picture.setPixel(x, y, {uint8_t(x * 6), uint8_t(255 - y * 9), uint8_t(x * y % 256), a});
+        }
+    auto backdrop = [](Image& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, {uint8_t(x * 3), 120, uint8_t(y * 3), uint8_t(90 + x + y)});
+    };
+    struct Case {
+        float degrees;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool clipped;  // through a turned-panel style coverage mask
+    } cases[] = {{17, 255, BlendFunc::normal(), false},
+                 {-8.5f, 140, BlendFunc::normal(), false},
+                 {71, 255, BlendFunc::normal(), true},
+                 {-33, 255, {BlendFactor::ONE, BlendFactor::ZERO}, false},
+                 {5, 255, {BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}, false}};
+    for (const Case& c : cases) {
+        AffineTransform m = AffineTransform::concat(AffineTransform::rotationClockwise(c.degrees),
+                                                    AffineTransform::scaling(1.52f, 1.52f));
+        m.tx = 60.4f;
+        m.ty = 41.7f;
+        const DrawStyle style{c.opacity, Color3B::white(), c.blend};
+        kt::AlphaMask coverage({25, 23, 90, 75}, 0);
+        for (int y = 0; y < 75; ++y)
+            for (int x = 0; x < 90; ++x) coverage.row(y)[x] = uint8_t((x * 7 + y * 5) % 256);
+        compositor::purgeTransformCache();
+        Image first(150, 130), kept(150, 130);
+        backdrop(first);
+        backdrop(kept);
+        Surface firstSurface = Surface::of(first);
+        if (c.clipped) firstSurface.mask = &coverage;
+        compositor::drawPicture(firstSurface, whole(picture, 91), m, style, TransformReuse::Stable);
+        EXPECT_EQ(compositor::transformCacheBytes(), 0u) << c.degrees;
+        EXPECT_EQ(kt::ScratchPool::shared().keptBytes(), 0u) << c.degrees;
+        // Drawn whole once more, the same turn is kept; the next draw uses the bake.
+        Image scrap(150, 130);
+        Surface scrapSurface = Surface::of(scrap);
+        for (int i = 0; i < 2 && compositor::transformCacheBytes() == 0; ++i)
+            compositor::drawPicture(scrapSurface, whole(picture, 91), m, style,
+                                    TransformReuse::Stable);
+        ASSERT_GT(compositor::transformCacheBytes(), 0u) << c.degrees;
+        Surface keptSurface = Surface::of(kept);
+        if (c.clipped) keptSurface.mask = &coverage;
+        compositor::drawPicture(keptSurface, whole(picture, 91), m, style, TransformReuse::Stable);
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < 150; ++x)
+                ASSERT_EQ(first.pixel(x, y), kept.pixel(x, y))
+                    << c.degrees << " degrees at " << x << "," << y;
+        compositor::endFrame();
+    }
+    compositor::purgeTransformCache();
+}
+
 // How far `got` is from lying within one pixel of `exact`: the most any channel of a pixel
 // falls outside the range the exact picture has over that pixel's 3 x 3 neighbourhood.
 int distanceBeyondOnePixel(const Image& got, const Image& exact) {
@@ -330,3 +393,29 @@ TEST(Compositor, PolygonFillStaysInsideItsTriangle) {
 }
 
 }  // namespace
+
+// A fade's frame is its scene's kept picture with the colour over it, made in one pass: it
+// must give exactly what a copy and then a fill give, inside the clip only.
+TEST(Compositor, ACopyUnderAColourEqualsACopyThenAFill) {
+    Image scene(67, 9);
+    uint32_t seed = 12345;
+    for (int i = 0; i < scene.width() * scene.height(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t a = i % 7 == 0 ? 0 : i % 5 == 0 ? 255 : seed >> 24;
+        const auto channel = [&](int shift) { return ((seed >> shift) & 0xff) * a / 255; };
+        scene.data()[i] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+    }
+    const PixelRect clip{3, 1, 60, 7};
+    for (const Color4B colour : {Color4B{0, 0, 0, 0}, Color4B{0, 0, 0, 1}, Color4B{255, 255, 255, 77},
+                                 Color4B{12, 200, 99, 128}, Color4B{0, 0, 0, 254},
+                                 Color4B{250, 3, 140, 255}}) {
+        Image expected = solid(67, 9, {9, 9, 9, 255}), actual = expected;
+        Surface e{&expected, clip, nullptr}, a{&actual, clip, nullptr};
+        compositor::copy(e, scene, 0, 0);
+        compositor::fillArea(e, clip, colour);
+        compositor::copyUnderColour(a, scene, colour);
+        for (int i = 0; i < scene.width() * scene.height(); ++i)
+            ASSERT_EQ(actual.data()[i], expected.data()[i])
+                << "pixel " << i << " under alpha " << int(colour.a);
+    }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/render/ClipRectNode.h"
 #include "engine/render/ClippingNode.h"
@@ -10,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Transition.h"
 #include "tests/render/RenderFixture.h"
 
 namespace {
@@ -140,7 +142,8 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     kt::Scene* scene = newScene();
     sprite(scene, "sky.png", 50, 50);
     kt::Sprite* mover = sprite(scene, "blob.png", 20, 20);
-    sprite(scene, "blob.png", 70, 70)->setRotation(30);
+    kt::Sprite* turned = sprite(scene, "blob.png", 70, 70);
+    turned->setRotation(30);
     const long long all = 150LL * 220;
     EXPECT_EQ(drawBoth(scene, 0), all);  // nothing kept yet
     EXPECT_EQ(drawBoth(scene, 1), 0);
@@ -149,12 +152,151 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     EXPECT_GT(moved, 0);
     EXPECT_LT(moved, all / 5);
     EXPECT_EQ(drawBoth(scene, 3), 0);
+    // Drifting by a small fraction of a pixel, upright or turned, lands on the same whole
+    // pixels: nothing to draw.
+    mover->setPosition(21.5f, 20.002f);
+    turned->setPosition(70.002f, 70);
+    EXPECT_EQ(drawBoth(scene, 31), 0);
     // Off, every frame is drawn whole.
     renderer.setDamageTracking(false);
     EXPECT_EQ(drawBoth(scene, 4), all);
     renderer.setDamageTracking(true);
     EXPECT_EQ(drawBoth(scene, 5), all);
     EXPECT_EQ(drawBoth(scene, 6), 0);
+}
+
+// A fade keeps the scene it shows in a layer of its own: it starts as the frame, and the frame
+// takes it back when the fade is over. Both scenes move all along.
+TEST_F(DamageRedrawTest, AFadeMatchesAWholeRedrawFromBeforeItBeginsToAfterItEnds) {
+    kt::Director* director = kt::Director::getInstance();
+    kt::Scene* before = newScene();
+    sprite(before, "sky.png", 50, 50);
+    kt::Sprite* walker = sprite(before, "blob.png", 20, 30);
+    const kt::RefPtr<kt::Scene> keepBefore(before);  // it moves on after the fade lets it go
+    director->runWithScene(before);
+    director->step(1 / 60.0f);
+    const long long all = 150LL * 220;
+    int frame = 0;
+    for (; frame < 3; ++frame) drawBoth(director->getRunningScene(), frame);
+    kt::Scene* after = newScene();
+    sprite(after, "sky.png", 60, 40)->setScale(1.5f);
+    kt::Sprite* turner = sprite(after, "blob.png", 70, 70);
+    director->replaceScene(kt::TransitionFade::create(0.3f, after, {255, 240, 200}));
+    bool faded = false;
+    for (; frame < 40; ++frame) {
+        walker->setPosition(20 + frame * 0.7f, 30);
+        turner->setRotation(float(frame * 7));
+        director->step(1 / 60.0f);
+        const bool fading = dynamic_cast<kt::TransitionFade*>(director->getRunningScene());
+        const long long changed = drawBoth(director->getRunningScene(), frame);
+        ASSERT_GE(changed, 0);
+        // The window last showed the colour: the first frame after sends everything.
+        if (faded && !fading) {
+            EXPECT_EQ(changed, all) << "frame " << frame;
+        }
+        if (!fading && frame > 35) {
+            EXPECT_LT(changed, all / 3) << "frame " << frame;
+        }
+        faded = fading;
+    }
+}
+
+// A pop-up over an animating screen: a dim that fades in and a card that grows, with a
+// picture seen through a stencil on it. The screen under it is kept as a backdrop, which must
+// follow every change under the pop-up, the dim's and the card's included.
+TEST_F(DamageRedrawTest, ACoverOverAnAnimatingSceneMatchesAWholeRedraw) {
+    kt::Scene* scene = newScene();
+    kt::Director::getInstance()->runWithScene(scene);
+    sprite(scene, "sky.png", 50, 50);
+    kt::Sprite* mover = sprite(scene, "blob.png", 10, 20);
+    kt::Sprite* turner = sprite(scene, "blob.png", 70, 70);
+    kt::Sprite* under = kt::Sprite::create("blob.png");
+    kt::ClippingNode* underClip = kt::ClippingNode::create(under);
+    underClip->setAlphaThreshold(0.5f);
+    underClip->setPosition(30, 30);
+    sprite(underClip, "sky.png", 0, 0)->setScale(0.4f);
+    scene->addChild(underClip);
+
+    auto popUp = [&](float x, float y) {
+        kt::Node* cover = kt::Node::create();
+        cover->setCoversBelow(true);
+        kt::LayerColor* dim = kt::LayerColor::create({20, 10, 40, 160});
+        dim->setOpacity(0);
+        cover->addChild(dim);
+        kt::Node* card = kt::Node::create();
+        card->setPosition(x, y);
+        card->setScale(0.3f);
+        card->setRotation(-8);
+        cover->addChild(card);
+        kt::ClippingNode* photo = kt::ClippingNode::create(kt::Sprite::create("blob.png"));
+        photo->setAlphaThreshold(0.01f);
+        sprite(photo, "sky.png", 0, 0)->setScale(0.5f);
+        card->addChild(photo);
+        sprite(card, "blob.png", 0, -12);
+        return std::pair{cover, card};
+    };
+    auto [cover, card] = popUp(50, 55);
+    kt::RefPtr<kt::Node> keep(cover);  // added on the third frame
+    kt::Node* dim = cover->getChildren()[0];
+    kt::Node* second = nullptr;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (frame == 2) scene->addChild(cover, 10);
+        // The screen under the pop-up goes on changing now and then, the pop-up every frame.
+        if (frame % 3 == 0) mover->setPosition(10 + frame * 0.9f, 20 + frame * 0.4f);
+        if (frame % 5 == 0) turner->setRotation(frame * 4.5f);
+        if (frame == 20) under->setPosition(4, 2);
+        dim->setOpacity(uint8_t(std::min(255, frame * 20)));
+        card->setScale(std::min(1.0f, 0.3f + frame * 0.04f));
+        card->setRotation(std::min(0.0f, -8 + frame * 0.5f));
+        if (frame == 30) {
+            // A second pop-up over the first, and a new colour under everything.
+            second = popUp(40, 40).first;
+            scene->addChild(second, 20);
+            renderer.setClearColor({0, 40, 0, 255}), whole.setClearColor({0, 40, 0, 255});
+        }
+        if (frame == 38) second->removeFromParent();
+        if (frame == 44) cover->setVisible(false);
+        if (frame == 46) cover->setVisible(true);
+        if (frame == 52) cover->removeFromParent();
+        kt::Director::getInstance()->step(1 / 60.0f);
+        ASSERT_GE(drawBoth(scene, frame), 0);
+        const bool shown = frame >= 2 && frame < 52 && (frame < 44 || frame >= 46);
+        EXPECT_EQ(renderer.keepsBackdrop(), shown) << "frame " << frame;
+    }
+}
+
+// Inside a clip or a stencil the cover does not lie over everything drawn before it: those
+// frames are drawn in one layer, and nothing is kept for them.
+TEST_F(DamageRedrawTest, ACoverInsideAClipIsDrawnWithTheRestOfTheFrame) {
+    kt::Scene* scene = newScene();
+    kt::Director::getInstance()->runWithScene(scene);
+    sprite(scene, "sky.png", 50, 50);
+    kt::Sprite* mover = sprite(scene, "blob.png", 10, 20);
+    kt::ClipRectNode* panel = kt::ClipRectNode::create();
+    panel->setContentSize({60, 60});
+    panel->setClippingRegion({0, 0, 60, 60});
+    panel->setClippingEnabled(true);
+    panel->setPosition(20, 20);
+    scene->addChild(panel);
+    kt::ClippingNode* stencilled = kt::ClippingNode::create(kt::Sprite::create("blob.png"));
+    stencilled->setPosition(70, 20);
+    scene->addChild(stencilled);
+    kt::Node* parents[] = {panel, stencilled};
+    for (kt::Node* parent : parents) {
+        kt::LayerColor* cover = kt::LayerColor::create({0, 0, 0, 120});
+        cover->setCoversBelow(true);
+        kt::Sprite* card = sprite(cover, "blob.png", 30, 30);
+        parent->addChild(cover);
+        for (int frame = 0; frame < 8; ++frame) {
+            mover->setPosition(10 + frame * 1.5f, 20);
+            card->setScale(1 + frame * 0.1f);
+            cover->setOpacity(uint8_t(100 + frame * 15));
+            kt::Director::getInstance()->step(1 / 60.0f);
+            ASSERT_GE(drawBoth(scene, frame), 0);
+            EXPECT_FALSE(renderer.keepsBackdrop());
+        }
+        cover->removeFromParent();
+    }
 }
 
 }  // namespace

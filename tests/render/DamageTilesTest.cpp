@@ -114,3 +114,41 @@ TEST(DamageTiles, ScatteredChangesJoinIntoAFewAreasThatStillCoverThemAll) {
 }
 
 }  // namespace
+
+// A layer whose kept tiles hold what a frame now draws lends them: exactly those tiles, even
+// when they are too scattered for the drawn areas not to be joined.
+TEST(DamageTiles, TilesAnotherLayerKeepsAreLentExactly) {
+    DamageTiles layer, frameTiles;
+    std::vector<Draw> dots;
+    for (int i = 0; i < 12; ++i)
+        dots.push_back({{i % 9 * 32 + 4, i * 32 + 4, 8, 8}, uint64_t(10 + i)});
+    std::vector<Draw> withDots{kBackground};
+    withDots.insert(withDots.end(), dots.begin(), dots.end());
+    frame(layer, withDots);  // the layer keeps the background with the dots
+    frame(frameTiles, {kBackground});
+
+    // The frame now shows the dots too, and one more that the layer does not have.
+    withDots.push_back({{100, 300, 8, 8}, 99});
+    frameTiles.begin(320, 480);
+    for (const Draw& d : withDots) frameTiles.add(d.bounds, d.signature);
+    std::vector<PixelRect> lent;
+    const std::vector<PixelRect> drawn = frameTiles.finish(layer, lent);
+    EXPECT_EQ(lent.size(), dots.size());
+    for (const Draw& d : dots) {
+        EXPECT_TRUE(covers(lent, d.bounds));
+        EXPECT_FALSE(covers(drawn, d.bounds));
+    }
+    EXPECT_EQ(pixels(lent), 12LL * 32 * 32);
+    EXPECT_EQ(drawn, (std::vector<PixelRect>{{96, 288, 32, 32}}));
+    // What was lent is kept like what was drawn.
+    frameTiles.begin(320, 480);
+    for (const Draw& d : withDots) frameTiles.add(d.bounds, d.signature);
+    EXPECT_TRUE(frameTiles.finish(layer, lent).empty());
+    EXPECT_TRUE(lent.empty());
+    // A layer of another size lends nothing.
+    frame(layer, withDots, 200, 100);
+    frameTiles.begin(320, 480);
+    frameTiles.add({0, 0, 8, 8}, 7);
+    frameTiles.finish(layer, lent);
+    EXPECT_TRUE(lent.empty());
+}
