@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/ClippingNode.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transition.h"
 #include "tests/render/RenderFixture.h"
@@ -35,14 +36,16 @@ public:
         });
     }
 
-    // A screen: a background, a sprite that drifts, one that turns and a stencil that slides.
+    // A screen: a background, a sprite that drifts, one that turns and a stencil that slides;
+    // maybe under a pop-up that dims it, with a card that grows.
     struct Screen {
         kt::RefPtr<kt::Scene> scene;
         kt::Sprite* drifting = nullptr;
         kt::Sprite* turning = nullptr;
         kt::Sprite* stencil = nullptr;
+        kt::Sprite* card = nullptr;
     };
-    Screen screen(const char* background) {
+    Screen screen(const char* background, bool popUp) {
         Screen s;
         s.scene = kt::Scene::create();
         kt::Sprite* bg = kt::Sprite::create(background);
@@ -62,12 +65,22 @@ public:
         inside->setRotation(90);
         clip->addChild(inside);
         s.scene->addChild(clip);
+        if (popUp) {
+            kt::Node* cover = kt::Node::create();
+            cover->setCoversBelow(true);
+            cover->addChild(kt::LayerColor::create({20, 10, 40, 120}));
+            s.card = kt::Sprite::create("blob.png");
+            s.card->setPosition(55, 60);
+            cover->addChild(s.card);
+            s.scene->addChild(cover, 10);
+        }
         return s;
     }
     static void move(Screen& s, int frame) {
         s.drifting->setPosition(15 + frame * 0.9f, 20 + frame * 0.6f);
         s.turning->setRotation(frame * 9.0f);
         s.stencil->setPosition(frame * 0.4f - 10, 0);
+        if (s.card) s.card->setScale(1 + frame * 0.02f);
     }
 
     // Draws the running scene both ways and expects the same pixels, and the tracked frame's
@@ -98,12 +111,18 @@ public:
 };
 
 TEST_F(PageTurnLayerTest, EveryFrameMatchesTheTurnDrawnWholeWhileBothScenesMove) {
-    for (const bool backwards : {false, true}) {
-        SCOPED_TRACE(backwards ? "backwards" : "forwards");
+    struct Case {
+        bool backwards, popUps;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::string(c.backwards ? "backwards" : "forwards") +
+                     (c.popUps ? " under pop-ups" : ""));
+        const bool backwards = c.backwards;
         kt::Director* director = kt::Director::getInstance();
         director->reset();
         useFrame(150, 220);
-        Screen old = screen("sky.png");
+        Screen old = screen("sky.png", c.popUps);
         director->runWithScene(old.scene.get());
         int frame = 0;
         for (; frame < 4; ++frame) {
@@ -111,7 +130,7 @@ TEST_F(PageTurnLayerTest, EveryFrameMatchesTheTurnDrawnWholeWhileBothScenesMove)
             director->step(1 / 60.0f);
             drawBoth(frame);
         }
-        Screen next = screen("grass.png");
+        Screen next = screen("grass.png", c.popUps);
         director->replaceScene(kt::TransitionPageTurn::create(0.5f, next.scene.get(), backwards));
         // Through the turn and a few frames on the new screen, both screens moving every frame
         // (the old one too before the turn's first frame, so the page is not the kept frame).
