@@ -137,8 +137,9 @@ void Renderer::drawWhole(Node* scene) {
 // the whole new screen for the corner it shows. The tiles left are recorded with one mark
 // before the scene's draws (so that a backdrop begun under a cover carries it too): alike from
 // frame to frame while they wait, changed once they show. Of each changed area only what shows
-// is drawn, the area itself narrowed (a clip would keep a cover from splitting the layer);
-// what waits may hold anything, as no frame shows it.
+// is drawn, the area itself narrowed (a clip would keep a cover from splitting the layer), and
+// an area that all waits is not walked (unless a cover splits the layer: it must be met); what
+// waits may hold anything, as no frame shows it.
 class Renderer::TurnBelowScene final : public Node {
 public:
     Scene* scene = nullptr;
@@ -158,7 +159,10 @@ public:
         }
         const PixelRect area = renderer._drawArea;
         renderer._drawArea = area.intersected(shows);
-        scene->visit(renderer, AffineTransform::identity());
+        if (!renderer._drawArea.empty() || renderer._split != Split::None)
+            scene->visit(renderer, AffineTransform::identity());
+        else
+            renderer._frameClearPending = false;  // all of it waits: nothing to clear either
         renderer._drawArea = area;
     }
 };
