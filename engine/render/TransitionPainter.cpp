@@ -300,13 +300,10 @@ public:
         PixelRect written;
         for (int y = _clip.y; y < _clip.bottom(); ++y) {
             // Only a stretch of each row around the fold is touched when the rest stays: the
-            // memory there is fetched a few rows ahead, as no fetcher could guess where.
-            if (const int ahead = y + 8; _since && ahead < _clip.bottom()) {
-                const int x = std::clamp(int(_f.edge(ahead)), _clip.x, _clip.right() - 1);
-                __builtin_prefetch(below->row(ahead) + x);
-                __builtin_prefetch(_kept.page().row(ahead) + x);
-                __builtin_prefetch(frame.row(ahead) + x, 1);
-            }
+            // memory where it starts (at the back and at the fold) is fetched a few rows ahead,
+            // as no fetcher could guess where.
+            if (const int ahead = y + 8; _since && ahead < _clip.bottom())
+                prefetch(frame, *below, ahead);
             uint32_t* row = frame.row(y);
             PageTurnPictures::Row unused;
             PageTurnPictures::Row& state = below ? rows[std::size_t(y)] : unused;
@@ -318,6 +315,22 @@ public:
     }
 
 private:
+    void prefetch(Image& frame, const Image& below, int y) const {
+        const float e = _f.edge(y);
+        const int x = std::clamp(int(e), _clip.x, _clip.right() - 1);
+        __builtin_prefetch(below.row(y) + x);
+        __builtin_prefetch(_kept.page().row(y) + x);
+        __builtin_prefetch(frame.row(y) + x, 1);
+        const int by = y - _backY;
+        if (by < 0 || by >= int(_kept.backSpans.size())) return;
+        const PageTurnPictures::Span& s = _kept.backSpans[std::size_t(by)];
+        const int from =
+            std::max({_clip.x, _backX + s.first, int(std::floor(e - _f.fold / _f.across)) - 1});
+        if (from >= std::min(x, _backX + s.end)) return;
+        __builtin_prefetch(frame.row(y) + from, 1);
+        __builtin_prefetch(_kept.backPixels.data() + s.offset + (from - _backX - s.first));
+    }
+
     // One row; `state` holds the row's runs as the last frame drew them, and then as this
     // one does.
     Written paintRow(uint32_t* row, const uint32_t* below, const uint32_t* pageRow, int y,
