@@ -494,7 +494,10 @@ PixelRect paintPageTurn(Renderer& renderer, TransitionPageTurn& transition, Page
     Surface surface = renderer.currentSurface();
     if (!surface.image) return {};
     Image& frame = *surface.image;
-    const auto [below, page, progress] = TransitionPainter::pageTurnScenes(transition);
+    const TransitionPainter::PageTurnScenes scenes = TransitionPainter::pageTurnScenes(transition);
+    Scene* const below = scenes.below;
+    Scene* const page = scenes.page;
+    const float progress = scenes.progress;
     const int w = frame.width(), h = frame.height();
     const PixelRect clip = surface.clip;
     const auto showBelow = [&] {
