@@ -259,6 +259,41 @@ bool benchSodaScreens(int width, int height) {
     return true;
 }
 
+// The soda cup's poses, in the middle of them: the cup, its straw and its sprinkles grow and
+// hop for the lid ("lidPose"), and come back once the lid is on ("backPose"). The counter
+// zooms meanwhile.
+bool benchSodaPoses(int width, int height) {
+    ScreenRun run(width, height);
+    kt::Harness& harness = run.harness();
+    if (!run.launched()) return fail("the game did not start");
+    ShellDriver shell(harness);
+    if (!shell.reachChoice() || !shell.chooseSoda() || !playScreen<SodaChooseDriver>(harness) ||
+        !playScreen<SodaFallDriver>(harness) || !playScreen<SodaAddCreamDriver>(harness))
+        return fail("the soda decoration was not reached (see the log)");
+    const SodaDecorationDriver decoration(harness);
+    if (!decoration.waitForScreen(SodaDecorationDriver::kScreen, 15) ||
+        !decoration.waitForFirstStage())
+        return fail("the soda decoration did not start");
+    for (const auto& [category, item] : {std::pair{"cup", 2}, std::pair{"straw", 4}})
+        if (!decoration.chooseCategory(category) || !decoration.tapItem(item) ||
+            !decoration.waitUntilSettled())
+            return fail(std::string("no ") + category + " was chosen");
+    if (!decoration.chooseCategory("sprinkle") || !decoration.tapItem(1))
+        return fail("no sprinkles were chosen");
+    for (const kt::Vec2 at : {kt::Vec2{-60, 150}, kt::Vec2{0, 170}, kt::Vec2{60, 150}})
+        decoration.tapOverCream(at);
+    harness.step(1.5);
+
+    if (!decoration.pressNext()) return fail("next did not start the lid's pose");
+    harness.step(0.2);
+    run.measure("SodaDecorationLayer_lidPose");
+    if (!decoration.waitForLid() || !decoration.dragLid()) return fail("the lid did not go on");
+    // The cup goes back half a second after the lid lands (0.9 s).
+    harness.step(1.5);
+    run.measure("SodaDecorationLayer_backPose");
+    return true;
+}
+
 // Storage and the writable folder go to a folder of our own, as in the tests.
 std::filesystem::path privateFolders() {
     const auto folder =
@@ -276,7 +311,8 @@ int main() {
         kt::FileUtils::getInstance()->setAssetRoot(GAME_ASSET_OUTPUT_DIR);
     const std::filesystem::path folder = privateFolders();
     const bool done = benchStartUp() && benchScreens(640, 960) && benchScreens(1080, 1920) &&
-                      benchSodaScreens(640, 960) && benchSodaScreens(1080, 1920);
+                      benchSodaScreens(640, 960) && benchSodaScreens(1080, 1920) &&
+                      benchSodaPoses(640, 960) && benchSodaPoses(1080, 1920);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return done ? 0 : 1;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/render/TurnedSpanDetail.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -95,9 +98,11 @@ struct Source {
     }
 };
 
+// One pixel at a time: the reference the wide path below must match bit for bit, and what it
+// falls back on for pixels with a sample off the picture and for the end of a row.
 template <Op kOp, bool kMasked>
-void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
-             const uint8_t* mask, uint32_t opacity, int count) {
+void drawRowPerPixel(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
+                     const uint8_t* mask, uint32_t opacity, int count) {
     const uint32_t innerWidth = uint32_t(src.width - 1), innerHeight = uint32_t(src.height - 1);
     for (int i = 0; i < count; ++i, x += ux, y += uy) {
         const uint32_t m = kMasked ? mask[i] : opacity;
@@ -125,10 +130,149 @@ void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, ui
     }
 }
 
-}  // namespace
+#if defined(__SSE2__)
+// Every 16-bit channel of p * m (at most 255 * 255) divided by 255, rounded as scaled() rounds:
+// (t + (t >> 8)) >> 8 and (t * 257) >> 16 floor the same value for any 16-bit t.
+inline __m128i divided255(__m128i product) {
+    return _mm_mulhi_epu16(_mm_add_epi16(product, _mm_set1_epi16(0x80)), _mm_set1_epi16(257));
+}
 
-bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
-               Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+// What is left of the destination under the source, two pixels in 16-bit lanes: its share of
+// over(). With the source's alpha at 255 the destination is scaled by 0 and drops out; with a
+// clear source it is scaled by 255 and comes back whole: over()'s shortcuts need no branch.
+inline __m128i behind16(__m128i s, __m128i d) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    return divided255(_mm_mullo_epi16(d, _mm_xor_si128(alpha, _mm_set1_epi16(0xff))));
+}
+
+// Groups of four pixels whose samples all lie within the picture. The four taps of a pixel are
+// fetched as two pairs and weighed in one sum per channel, (128 - wx)(128 - wy) and so on, which
+// is the very sum drawRowPerPixel truncates; the opacity, the coverage and the blend then go
+// four pixels at a time.
+template <Op kOp, bool kMasked>
+void drawInside(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
+                const uint8_t* mask, uint32_t opacity, int groups) {
+    const auto at = [](int32_t start, int32_t step, int n) {
+        return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(n) - pixman_fixed_1 / 2);
+    };
+    __m128i fx = _mm_setr_epi32(at(x, ux, 0), at(x, ux, 1), at(x, ux, 2), at(x, ux, 3));
+    __m128i fy = _mm_setr_epi32(at(y, uy, 0), at(y, uy, 1), at(y, uy, 2), at(y, uy, 3));
+    const __m128i stepX = _mm_set1_epi32(int32_t(uint32_t(ux) * 4u)),
+                  stepY = _mm_set1_epi32(int32_t(uint32_t(uy) * 4u));
+    const std::size_t stride = std::size_t(src.stride);
+    // Inside the picture a sample's row and column fit 16 bits: x + y * stride in one madd.
+    const __m128i rows = _mm_set1_epi32(int32_t(uint32_t(src.stride) << 16 | 1u));
+    const __m128i seven = _mm_set1_epi32(0x7f), highHalf = _mm_set1_epi32(int32_t(0xffff0000u));
+    const __m128i zero = _mm_setzero_si128();
+    const bool scales = kMasked || opacity != 255;
+    const __m128i alpha = _mm_set1_epi16(int16_t(opacity));
+    for (int g = 0; g < groups;
+         ++g, out += 4, fx = _mm_add_epi32(fx, stepX), fy = _mm_add_epi32(fy, stepY)) {
+        uint32_t coverage = 0;
+        if constexpr (kMasked) {
+            std::memcpy(&coverage, mask + 4 * g, 4);
+            if (coverage == 0) continue;
+        }
+        alignas(16) uint32_t index[4];
+        _mm_store_si128(
+            reinterpret_cast<__m128i*>(index),
+            _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(fx, 16), _mm_and_si128(fy, highHalf)),
+                           rows));
+        // Each pixel's weights as two 32-bit lanes: (top left, bottom left), (top right,
+        // bottom right), at most 128 * 128.
+        const __m128i dx = _mm_and_si128(_mm_srli_epi32(fx, 9), seven),
+                      dy = _mm_and_si128(_mm_srli_epi32(fy, 9), seven);
+        const __m128i right = _mm_or_si128(dx, _mm_slli_epi32(dx, 16));
+        const __m128i left = _mm_sub_epi32(_mm_set1_epi32(0x00800080), right);
+        const __m128i down =
+            _mm_add_epi32(_mm_sub_epi32(_mm_set1_epi32(128), dy), _mm_slli_epi32(dy, 16));
+        const __m128i weightsLeft = _mm_mullo_epi16(left, down),
+                      weightsRight = _mm_mullo_epi16(right, down);
+        const auto tap = [&]<int k>() {
+            const uint32_t* p = src.pixels + index[k];
+            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
+            // tl bl of each channel, then tr br.
+            const __m128i columns = _mm_unpacklo_epi8(t, b);
+            const __m128i sum =
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(columns, zero),
+                                             _mm_shuffle_epi32(weightsLeft, k * 0x55)),
+                              _mm_madd_epi16(_mm_unpackhi_epi8(columns, zero),
+                                             _mm_shuffle_epi32(weightsRight, k * 0x55)));
+            return _mm_srli_epi32(sum, 14);
+        };
+        __m128i s01 = _mm_packs_epi32(tap.template operator()<0>(), tap.template operator()<1>());
+        __m128i s23 = _mm_packs_epi32(tap.template operator()<2>(), tap.template operator()<3>());
+        if (scales) {
+            __m128i m01 = alpha, m23 = alpha;
+            if constexpr (kMasked) {
+                __m128i m = _mm_cvtsi32_si128(int32_t(coverage));
+                m = _mm_unpacklo_epi8(m, m);
+                m = _mm_unpacklo_epi16(m, m);
+                m01 = _mm_unpacklo_epi8(m, zero);
+                m23 = _mm_unpackhi_epi8(m, zero);
+            }
+            s01 = divided255(_mm_mullo_epi16(s01, m01));
+            s23 = divided255(_mm_mullo_epi16(s23, m23));
+        }
+        __m128i* dst = reinterpret_cast<__m128i*>(out);
+        if constexpr (kOp == Op::Src) {
+            _mm_storeu_si128(dst, _mm_packus_epi16(s01, s23));
+        } else {
+            const __m128i d = _mm_loadu_si128(dst);
+            const __m128i kept = _mm_packus_epi16(behind16(s01, _mm_unpacklo_epi8(d, zero)),
+                                                  behind16(s23, _mm_unpackhi_epi8(d, zero)));
+            _mm_storeu_si128(dst, _mm_adds_epu8(_mm_packus_epi16(s01, s23), kept));
+        }
+    }
+}
+#endif
+
+// A row: the pixels with a sample off the picture (at its ends; a picture is convex, and so
+// is the part of a row inside it) one at a time, the run between them four to a step.
+template <Op kOp, bool kMasked>
+void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, uint32_t* out,
+             const uint8_t* mask, uint32_t opacity, int count) {
+    // Positions step in 32-bit wrapping arithmetic, as the per-pixel path's do.
+    const auto at = [](int32_t start, int32_t step, int n) {
+        return int32_t(uint32_t(start) + uint32_t(step) * uint32_t(n));
+    };
+    const auto perPixel = [&](int from, int to) {
+        if (from < to)
+            drawRowPerPixel<kOp, kMasked>(src, at(x, ux, from), at(y, uy, from), ux, uy, out + from,
+                                          kMasked ? mask + from : nullptr, opacity, to - from);
+    };
+#if defined(__SSE2__)
+    // Only where no position wraps around: there the run inside is one run.
+    const int64_t half = pixman_fixed_1 / 2, lowest = int64_t(INT32_MIN) + half;
+    const auto fits = [&](int64_t start, int64_t step) {
+        const int64_t last = start + step * (count - 1);
+        return std::min(start, last) >= lowest && std::max(start, last) <= INT32_MAX;
+    };
+    if (count >= 4 && src.stride <= INT16_MAX && fits(x, ux) && fits(y, uy)) {
+        const int64_t innerWidth = src.width - 1, innerHeight = src.height - 1;
+        const auto inside = [&](int n) {
+            const int64_t x1 = (x + int64_t(ux) * n - half) >> 16,
+                          y1 = (y + int64_t(uy) * n - half) >> 16;
+            return x1 >= 0 && x1 < innerWidth && y1 >= 0 && y1 < innerHeight;
+        };
+        int begin = 0, end = count;
+        while (begin < end && !inside(begin)) ++begin;
+        while (end > begin && !inside(end - 1)) --end;
+        const int groups = (end - begin) / 4;
+        perPixel(0, begin);
+        drawInside<kOp, kMasked>(src, at(x, ux, begin), at(y, uy, begin), ux, uy, out + begin,
+                                 kMasked ? mask + begin : nullptr, opacity, groups);
+        perPixel(begin + 4 * groups, count);
+        return;
+    }
+#endif
+    perPixel(0, count);
+}
+
+template <bool kWide>
+bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+                   Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
     if (picture.empty() || !surface.image || box.empty()) return false;
     if (surface.mask && opacity != 255) return false;
     // A copy through coverage would clear what the coverage keeps out: not ours to do.
@@ -188,17 +332,40 @@ bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t 
         const int32_t startX = x + from * t00, startY = y + from * t10;
         const int count = to - from;
         out += from;
+        const auto draw = [&]<Op kOp, bool kMasked>(const uint8_t* coverage) {
+            if constexpr (kWide) {
+                drawRow<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage, opacity, count);
+            } else {
+                drawRowPerPixel<kOp, kMasked>(src, startX, startY, t00, t10, out, coverage, opacity,
+                                              count);
+            }
+        };
         if (mask) {
-            const uint8_t* coverage =
-                mask->row(row - mask->area().y) + (box.x + from - mask->area().x);
-            drawRow<Op::Over, true>(src, startX, startY, t00, t10, out, coverage, 255, count);
+            draw.template operator()<Op::Over, true>(mask->row(row - mask->area().y) +
+                                                     (box.x + from - mask->area().x));
         } else if (op == Op::Src) {
-            drawRow<Op::Src, false>(src, startX, startY, t00, t10, out, nullptr, opacity, count);
+            draw.template operator()<Op::Src, false>(nullptr);
         } else {
-            drawRow<Op::Over, false>(src, startX, startY, t00, t10, out, nullptr, opacity, count);
+            draw.template operator()<Op::Over, false>(nullptr);
         }
     }
     return true;
 }
+
+}  // namespace
+
+bool composite(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+               Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+    return compositeRows<true>(op, picture, m, opacity, surface, box, offsetX, offsetY);
+}
+
+namespace detail {
+
+bool compositePerPixel(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
+                       Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
+    return compositeRows<false>(op, picture, m, opacity, surface, box, offsetX, offsetY);
+}
+
+}  // namespace detail
 
 }  // namespace kt::turnedspan

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/render/MovingGroup.h"
 #include "engine/render/Sprite.h"
 #include "framework/widgets/EventSprite.h"
 
@@ -24,19 +25,29 @@ SadaMachineAdapter* SadaMachineAdapter::create(std::vector<std::string> labels) 
 
 Zub::EventSprite* SadaMachineAdapter::getItem(std::size_t index) {
     const std::string& label = paths.at(index);
-    Zub::EventSprite* machine = Zub::EventSprite::create(kBody);
-    if (!machine) return nullptr;
-    const kt::Size size = machine->getContentSize();
+    kt::Sprite* body = kt::Sprite::create(kBody);
+    Zub::EventSprite* machine = body ? Zub::EventSprite::create() : nullptr;
+    kt::MovingGroup* parts = machine ? kt::MovingGroup::create() : nullptr;
+    if (!parts) return nullptr;
+    // The chosen machine grows as it jumps onto the pouring step's: its pictures grow as one.
+    // Sliding along the strip they keep their own pictures.
+    const kt::Size size = body->getContentSize();
+    machine->setContentSize(size);
+    parts->setContentSize(size);
+    parts->setSlidesDrawnStraight(true);
+    machine->addChild(parts);
     // Each later picture is drawn over the earlier ones.
+    body->setPosition(size.width / 2, size.height / 2);
+    parts->addChild(body);
     for (const std::string& path : {std::string(kBay), std::string(kGloss), label}) {
         if (kt::Sprite* part = kt::Sprite::create(path)) {
             part->setPosition(size.width / 2, size.height / 2);
-            machine->addChild(part);
+            parts->addChild(part);
         }
     }
     if (kt::Sprite* button = kt::Sprite::create(kButton)) {
         button->setPosition(kButtonPlace);
-        machine->addChild(button);
+        parts->addChild(button);
     }
     return machine;
 }

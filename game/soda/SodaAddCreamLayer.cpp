@@ -206,3 +206,10 @@ void SodaAddCreamLayer::goToDecoration() {
     kt::Director::getInstance()->replaceScene(
         kt::TransitionFade::create(1.2f, scene, kt::Color3B::white()));
 }
+
+// The screen holds still under the fade to the decoration (the celebration stops where it
+// is), so the fade only lays its colour over it. The screen is replaced, never shown again.
+void SodaAddCreamLayer::onExitTransitionDidStart() {
+    BaseDecorationLayer::onExitTransitionDidStart();
+    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+}

@@ -24,6 +24,7 @@ public:
     static SodaAddCreamLayer* create();
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void touchEnd(kt::ui::Widget* widget) override;
     Zub::MyBaseAdapter* createAdapter(const std::string& category) override;
     void freeClick(Zub::EventSprite* item, std::size_t index, Zub::MyScollView* list) override;

@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -86,6 +87,10 @@ bool SodaDecorationLayer::init() {
     selectionMark = kt::Sprite::create(kSelectionMark);
 
     addStudioLayer(kSceneFile);
+    // The glass and everything on it scale and hop together when the cup takes a pose: held in
+    // one group, they are drawn as one picture while they move.
+    if (auto* contents = kt::MovingGroup::gatherChildrenOf(sceneNode("cupDown")))
+        contents->setName("cupContents");
     if (kt::Node* cup = sceneNode("cupDec")) SodaFoodData::addDecoration("cup", cup);
     if (kt::Node* bar = sceneNode("ScrollView"))
         for (kt::Node* box : CheckBoxListView::boxesOf(bar))
@@ -458,8 +463,9 @@ void SodaDecorationLayer::placeLid(LQComponent* component) {
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     kt::Node* lid = sceneNode("lid");
     kt::Node* closed = sceneNode("lid0");
-    if (!lid || !closed || !closed->getParent()) return;
-    lid->runAction(kt::ScaleTo::create(kLidLandTime, closed->getParent()->getScaleX()));
+    kt::Node* cup = sceneNode("cupDown");
+    if (!lid || !closed || !cup) return;
+    lid->runAction(kt::ScaleTo::create(kLidLandTime, cup->getScaleX()));
     lid->runAction(kt::Sequence::create(
         kt::JumpTo::create(kLidLandTime, inParentOf(lid, worldPosition(closed)), 150, 1),
         kt::CallFunc::create([this] {

@@ -7,6 +7,7 @@
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -197,6 +198,9 @@ void SodaFallLayer::fallEnd() {
     NodeHelper::reAddNode(cupUp, cup);
     cupUp->setScale(1);
     NodeHelper::reAddNode(cup, studioLayer);
+    // The soda, its bubbles and the glass's front jump with the glass: held in one group, they
+    // are drawn as one picture while they move.
+    kt::MovingGroup::gatherChildrenOf(cup);
 
     SoundPlayer::getInstance()->playEffect(kFlyInSound);
     ActionHelper::delayFunc(0.7f, this, [this] {
@@ -235,4 +239,12 @@ void SodaFallLayer::goToCream() {
     scene->addChild(cream);
     kt::Director::getInstance()->replaceScene(
         kt::TransitionFade::create(1.2f, scene, kt::Color3B::white()));
+}
+
+// The screen holds still under the fade to the cream step (the celebration, the bubbles and
+// the kitchen friend stop where they are), so the fade only lays its colour over it. The
+// screen is replaced, never shown again.
+void SodaFallLayer::onExitTransitionDidStart() {
+    BaseStepLayer::onExitTransitionDidStart();
+    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
 }

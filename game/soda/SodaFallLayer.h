@@ -23,6 +23,7 @@ class SodaFallLayer : public BaseStepLayer {
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
     void touchEnd(kt::ui::Widget*) override {}
 
     // The filled-glass finale: the machine leaves, the glass jumps to the middle, the ice

@@ -169,4 +169,18 @@ TEST_F(SodaAddCreamTest, ASecondKindStartsEmptyAndCelebratesAgain) {
     EXPECT_EQ(celebrations(), 2);
 }
 
+// Next, while the celebration is still raining down: the screen holds still under the fade.
+TEST_F(SodaAddCreamTest, TheScreenHoldsStillUnderTheFadeToTheDecoration) {
+    waitForShelf();
+    choose(0);
+    grab();
+    carryTo(overGlass());
+    harness().step(4.0);
+    letGo();
+    harness().step(1.2);
+    ASSERT_TRUE(nextShown());
+    harness().tap(centre("btn_next"));
+    expectStillUnderTheFade(2);
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "SodaScreenTest.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/Application.h"
+#include "engine/render/MovingGroup.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "framework/StudioLayer.h"
@@ -51,14 +54,18 @@ TEST_F(SodaChooseTest, TwelveMachinesWearTheirFlavoursLabels) {
     ASSERT_EQ(list()->getItems().size(), 12u);
     for (std::size_t i = 0; i < flavours.size(); ++i) {
         SCOPED_TRACE(flavours[i]);
-        const auto& parts = machine(i)->getChildren();
-        ASSERT_EQ(parts.size(), 4u);
-        auto* label = dynamic_cast<kt::Sprite*>(parts[2]);
+        ASSERT_EQ(machine(i)->getChildren().size(), 1u);
+        kt::Node* group = machine(i)->getChildren()[0];
+        EXPECT_EQ(group->getContentSize(), machine(i)->getContentSize());
+        // The body, its bay, the gloss, the label and the button, in that order.
+        const auto& parts = group->getChildren();
+        ASSERT_EQ(parts.size(), 5u);
+        auto* label = dynamic_cast<kt::Sprite*>(parts[3]);
         ASSERT_NE(label, nullptr);
         EXPECT_NE(label->getTexture()->getPath().find("soda_machine_" + flavours[i] + ".png"),
                   std::string::npos);
-        EXPECT_NEAR(parts[3]->getPositionX(), 208.01f, 1e-3f);
-        EXPECT_NEAR(parts[3]->getPositionY(), 376.46f, 1e-3f);
+        EXPECT_NEAR(parts[4]->getPositionX(), 208.01f, 1e-3f);
+        EXPECT_NEAR(parts[4]->getPositionY(), 376.46f, 1e-3f);
     }
 }
 
@@ -130,6 +137,41 @@ TEST_F(SodaChooseTest, TheChosenMachineLandsWhereThePouringStepShowsIt) {
     auto* button = dynamic_cast<kt::ui::Widget*>(running->getStudioLayer()->getNodeByName("btn"));
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(button->isEnabled()) << "the pouring step has just begun";
+}
+
+// Drawn every frame, the chosen machine grows as one picture while the others slide away
+// drawn straight; landed, it is drawn straight again.
+TEST_F(SodaChooseTest, TheChosenMachineGrowsAsOnePictureAndTheOthersSlideStraight) {
+    harness().step(1.0);
+    bringTo(2, 320);
+    auto groupOf = [](Zub::EventSprite* m) {
+        return dynamic_cast<kt::MovingGroup*>(m->getChildren().at(0));
+    };
+    kt::MovingGroup* chosen = groupOf(machine(2));
+    kt::MovingGroup* neighbour = groupOf(machine(3));
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    const kt::RefPtr<kt::MovingGroup> keep(neighbour);  // it is removed once out of sight
+    auto draw = [this] {
+        app->getRenderer().renderScene(kt::Director::getInstance()->getRunningScene());
+    };
+    draw();
+    tapMachine(2);
+    int grown = 0, slidStraight = 0;
+    for (int i = 0; i < 30; ++i) {
+        harness().stepFrame();
+        draw();
+        grown += chosen->isShowingPicture();
+        slidStraight += neighbour->isRunning() && !neighbour->isShowingPicture();
+    }
+    EXPECT_GE(grown, 29);  // from the frame after the tap
+    EXPECT_GT(slidStraight, 10);
+    harness().step(0.6);  // landed
+    draw();
+    harness().stepFrame();
+    draw();
+    EXPECT_FALSE(chosen->isShowingPicture());
+    EXPECT_EQ(chosen->pictureBytes(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // between holds, and 14 s of pouring in all fill the glass before the finale.
 #include "SodaScreenTest.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
@@ -149,7 +150,12 @@ TEST_F(SodaFallTest, TheFullGlassGetsItsIceAndTheCelebration) {
     // fallEnd 1.2 s after completion; the machine leaves and the glass jumps to the middle.
     harness().step(1.2 + 2.1);
     EXPECT_EQ(node("machine"), nullptr);
-    EXPECT_EQ(node("cupUp")->getParent(), node("cup"));
+    // The glass's front and the soda are held in one group inside the glass.
+    ASSERT_EQ(node("cup")->getChildren().size(), 1u);
+    kt::Node* contents = node("cup")->getChildren()[0];
+    EXPECT_NE(dynamic_cast<kt::MovingGroup*>(contents), nullptr);
+    EXPECT_EQ(node("cupUp")->getParent(), contents);
+    for (const char* ice : {"ice0", "ice1", "ice2"}) EXPECT_EQ(node(ice)->getParent(), contents);
     const kt::Vec2 middle = centre("cup");
     EXPECT_NEAR(middle.x, 320, 1);
     EXPECT_NEAR(middle.y, 480, 1);
@@ -166,6 +172,17 @@ TEST_F(SodaFallTest, TheFullGlassGetsItsIceAndTheCelebration) {
     for (kt::Node* child : screen->getChildren())
         celebrated = celebrated || dynamic_cast<particleLayer*>(child) != nullptr;
     EXPECT_TRUE(celebrated);
+}
+
+// The celebration, the bubbles and the kitchen friend hold still once the fade to the cream
+// step begins.
+TEST_F(SodaFallTest, TheFullGlassHoldsStillUnderTheFadeToTheCreamStep) {
+    waitForPour();
+    harness().touchDown(0, centre("btn"));
+    harness().step(14.05);
+    harness().touchUp(0, centre("btn"));
+    ASSERT_TRUE(screen->isFull());
+    expectStillUnderTheFade(12);
 }
 
 }  // namespace

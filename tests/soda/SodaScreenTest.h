@@ -3,6 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
 #include "framework/platform/DesktopPlatform.h"
 #include "framework/platform/SystemFunctionManager.h"
 #include "game/SodaFoodData.h"
@@ -35,6 +39,37 @@ protected:
         return count;
     }
     int stopRequests() { return this->soundRequests(kt::AudioRequestKind::StopEffect); }
+
+    // The screen a running fade is leaving, drawn by itself; empty when no fade runs.
+    kt::Image leavingScreen() {
+        auto* fade =
+            dynamic_cast<kt::TransitionFade*>(kt::Director::getInstance()->getRunningScene());
+        if (!fade || !fade->getOutScene()) return {};
+        kt::Renderer renderer;
+        if (!renderer.init(640, 960)) return {};
+        return renderer.renderScene(fade->getOutScene());
+    }
+    // Steps into the fade that leaves the screen, then a few frames on: what the screen
+    // shows stays as it was, so the fade's first half only lays its colour over it.
+    void expectStillUnderTheFade(double withinSeconds) {
+        ASSERT_TRUE(this->harness().waitFor(
+            [] {
+                return dynamic_cast<kt::TransitionFade*>(
+                    kt::Director::getInstance()->getRunningScene());
+            },
+            withinSeconds));
+        this->harness().stepFrame();
+        const kt::Image first = leavingScreen();
+        ASSERT_FALSE(first.empty());
+        for (int i = 0; i < 20; ++i) this->harness().stepFrame();
+        const kt::Image later = leavingScreen();
+        ASSERT_EQ(later.height(), first.height());
+        int differing = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                differing += first.pixel(x, y) != later.pixel(x, y);
+        EXPECT_EQ(differing, 0) << "the screen being left moved under its fade";
+    }
 
 private:
     std::string _flavour;

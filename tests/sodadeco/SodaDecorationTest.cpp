@@ -5,8 +5,11 @@
 
 #include "SodaDecorationFixture.h"
 #include "engine/audio/AudioRequest.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/MovingGroup.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CheckBox.h"
@@ -103,6 +106,48 @@ TEST_F(SodaDecorationSteps, TheDriverPlaysTheWholeStepAndWritesTheSnapshot) {
     if (shots)
         std::filesystem::copy_file(snapshotPath(), std::string(shots) + "/fileImage.png",
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+// The glass and everything on it are held in one moving group: drawn every frame, the cup
+// takes its poses (the lid's and back) as one picture, and is drawn straight at rest.
+TEST_F(SodaDecorationSteps, TheCupTakesItsPosesAsOnePicture) {
+    launchReady();
+    auto* group = dynamic_cast<kt::MovingGroup*>(node("cupContents"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getParent(), node(Driver::kCup));
+    ASSERT_EQ(node(Driver::kCup)->getChildren().size(), 1u);
+    for (const char* part : {"cupBack", "soda_cola1", "lid0", Driver::kStraw, "eatContainer",
+                             Driver::kCupDesign, "lid1"})
+        EXPECT_EQ(node(part)->getParent(), group) << part;
+
+    auto draw = [this] {
+        app->getRenderer().renderScene(kt::Director::getInstance()->getRunningScene());
+    };
+    auto framesShowingPicture = [&](int frames) {
+        int shown = 0;
+        for (int i = 0; i < frames; ++i) {
+            harness().stepFrame();
+            draw();
+            shown += group->isShowingPicture();
+        }
+        return shown;
+    };
+    draw();
+    EXPECT_FALSE(group->isShowingPicture());
+    // The pose for the lid takes 1.2 s.
+    ASSERT_TRUE(driver().pressNext());
+    EXPECT_GE(framesShowingPicture(80), 66);
+    EXPECT_EQ(framesShowingPicture(10), 0);
+    EXPECT_EQ(group->pictureBytes(), 0u);
+
+    // Back to the decorating pose (0.8 s) half a second after the lid has landed.
+    ASSERT_TRUE(driver().waitForLid());
+    ASSERT_TRUE(driver().dragLid());
+    const float scaleOnTheLid = node(Driver::kCup)->getScale();
+    draw();
+    EXPECT_GE(framesShowingPicture(150), 44);
+    EXPECT_LT(node(Driver::kCup)->getScale(), scaleOnTheLid);
+    EXPECT_EQ(framesShowingPicture(10), 0);
 }
 
 TEST_F(SodaDecorationSteps, PressingNextTwiceCannotSkipTheLid) {
