@@ -353,6 +353,44 @@ void benchPageTurnFirstFrame(int w, int h) {
                   samples[samples.size() / 2], reference);
 }
 
+// Every frame of page turns from the heavy screen to another like it where one sprite turns
+// (a screen's own small animation): the median frame and the one at 95%, over several turns.
+void benchPageTurnFrames(int w, int h) {
+    using Clock = std::chrono::steady_clock;
+    Director* director = Director::getInstance();
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    std::vector<double> samples;
+    for (int turn = 0; turn < 5; ++turn) {
+        useDesignFrame(w, h);
+        HeavyScene page = buildHeavyScene();
+        director->runWithScene(page.scene.get());
+        for (int frame = 0; frame < 5; ++frame) {
+            director->step(1 / 60.0f);
+            renderer.renderScene(director->getRunningScene());
+        }
+        HeavyScene below = buildHeavyScene();
+        below.particles->removeFromParent();
+        director->replaceScene(TransitionPageTurn::create(1.0f, below.scene.get()));
+        director->step(1 / 60.0f);
+        while (dynamic_cast<TransitionPageTurn*>(director->getRunningScene())) {
+            below.sprites.front()->setRotation(below.sprites.front()->getRotation() + 3);
+            const auto start = Clock::now();
+            renderer.renderScene(director->getRunningScene());
+            samples.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            director->step(1 / 60.0f);
+        }
+        director->reset();
+        AutoreleasePool::current().drain();
+    }
+    std::sort(samples.begin(), samples.end());
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    bench::report("page_turn_frame_p50_" + size, samples[samples.size() / 2], reference);
+    bench::report("page_turn_frame_p95_" + size, samples[samples.size() * 95 / 100], reference);
+}
+
 }  // namespace
 
 int main() {
@@ -366,6 +404,7 @@ int main() {
     benchPageTurn(640, 960);
     benchPageTurn(1080, 1920);
     benchPageTurnFirstFrame(1080, 1920);
+    benchPageTurnFrames(1080, 1920);
     if (!std::getenv("PAGE_TURN_ONLY")) benchTurnedPicture();
     return 0;
 }

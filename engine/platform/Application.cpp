@@ -291,9 +291,9 @@ void Application::drawFrame() {
 }
 
 void Application::checkDamage(const Image& frame) {
+    // Transitions too: the whole-frame renderer draws a page turn its own way, the scene below
+    // where it shows and the page rendered when the turn begins.
     Scene* scene = Director::getInstance()->getRunningScene();
-    // Page turns are drawn whole either way (and keep pictures of their own between frames).
-    if (dynamic_cast<TransitionScene*>(scene) && !dynamic_cast<TransitionFade*>(scene)) return;
     if (_wholeRenderer->getWidth() != frame.width() ||
         _wholeRenderer->getHeight() != frame.height())
         _wholeRenderer->init(frame.width(), frame.height());

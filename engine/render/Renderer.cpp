@@ -75,9 +75,12 @@ const Image& Renderer::renderScene(Node* scene) {
     _damage.clear();
     auto* transition = dynamic_cast<TransitionScene*>(scene);
     const bool fadedBefore = std::exchange(_fadedLastFrame, false);
+    const bool turnedBefore = std::exchange(_turnedLastFrame, false);
     Scene* const frameShowed = std::exchange(_frameShows, nullptr);
     if (auto* fade = dynamic_cast<TransitionFade*>(scene); fade && _damageTracking) {
         drawFade(*fade, fadedBefore ? nullptr : frameShowed);
+    } else if (auto* turn = dynamic_cast<TransitionPageTurn*>(scene); turn && _damageTracking) {
+        drawPageTurn(*turn);
     } else if (transition || !scene || !_damageTracking) {
         drawWhole(scene);
     } else if (fadedBefore && scene == _fadeShows && _fadeLayer.width() == _frame.width() &&
@@ -90,12 +93,16 @@ const Image& Renderer::renderScene(Node* scene) {
         drawChanged(scene, _frame, _tiles);
         _damage = {{0, 0, _frame.width(), _frame.height()}};
     } else {
+        const bool handedOver = turnedBefore && takeArrivedScene(scene);
         drawChanged(scene, _frame, _tiles);
+        // The window last saw the turn's frame, not the picture that is now the frame.
+        if (handedOver) _damage = {{0, 0, _frame.width(), _frame.height()}};
     }
     if (!_fadedLastFrame) {
         _fadeLayer = Image();
         _fadeShows = nullptr;
     }
+    if (!_turnedLastFrame) dropPageTurn();
     _drawArea = {0, 0, _frame.width(), _frame.height()};
     compositor::endFrame();
     for (KeptMask& kept : _keptMasks) ++kept.idleFrames;
@@ -111,13 +118,140 @@ void Renderer::drawWhole(Node* scene) {
     // The clear waits for the first draw: a picture covering the whole frame makes it moot.
     _frameClearPending = true;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        TransitionPainter::paint(*this, *transition);
+        if (dynamic_cast<TransitionPageTurn*>(transition)) {
+            // Drawn whole, a page turn keeps no layers: the painter draws both scenes itself.
+            _turnedLastFrame = true;
+            releaseTurnLayers();
+        }
+        TransitionPainter::paint(*this, *transition, pageTurnPictures());
     } else {
         TransitionPainter::forget();
         if (scene) scene->visit(*this, AffineTransform::identity());
     }
     clearPendingFrame();
     endTarget();
+}
+
+// The scene below a forward page turn, as its layer draws it: what the page still covers is
+// left for the frame that uncovers it, so that the turn's first frame does not draw (and bake)
+// the whole new screen for the corner it shows. The tiles left are recorded with one mark
+// before the scene's draws (so that a backdrop begun under a cover carries it too): alike from
+// frame to frame while they wait, changed once they show. Of each changed area only what shows
+// is drawn, the area itself narrowed (a clip would keep a cover from splitting the layer), and
+// an area that all waits is not walked (unless a cover splits the layer: it must be met); what
+// waits may hold anything, as no frame shows it.
+class Renderer::TurnBelowScene final : public Node {
+public:
+    Scene* scene = nullptr;
+    PixelRect shows;  // whole tiles of the layer, to its right and bottom edges
+
+    void visit(Renderer& renderer, const AffineTransform&) override {
+        if (!scene) return;
+        if (renderer._recording) {
+            const Image& layer = *renderer.target().image;
+            const int top = shows.empty() ? layer.height() : shows.y;
+            const int left = shows.empty() ? layer.width() : shows.x;
+            constexpr uint64_t kWaiting = 0x8a5cd789635d2dffull;
+            renderer.record({0, 0, layer.width(), top}, kWaiting);
+            renderer.record({0, top, left, layer.height() - top}, kWaiting);
+            scene->visit(renderer, AffineTransform::identity());
+            return;
+        }
+        const PixelRect area = renderer._drawArea;
+        renderer._drawArea = area.intersected(shows);
+        if (!renderer._drawArea.empty() || renderer._split != Split::None)
+            scene->visit(renderer, AffineTransform::identity());
+        else
+            renderer._frameClearPending = false;  // all of it waits: nothing to clear either
+        renderer._drawArea = area;
+    }
+};
+
+void Renderer::drawPageTurn(TransitionPageTurn& turn) {
+    _turnedLastFrame = true;
+    const int w = _frame.width(), h = _frame.height();
+    const TransitionPainter::PageTurnScenes scenes = TransitionPainter::pageTurnScenes(turn);
+    PageTurnPictures& kept = pageTurnPictures();
+    if (!TransitionPainter::holdsPageTurn(kept, *this, turn, _turnPage)) {
+        // The turn's first frame. The kept frame shows the scene leaving as of the last frame,
+        // and its tiles say what it was drawn of: it becomes that scene's picture (the page
+        // going forward, the scene below going backwards) and is brought up to date; the
+        // arriving scene's picture starts blank.
+        _turnBackwards = turn.isBackwards();
+        Image& leaving = _turnBackwards ? _turnBelow : _turnPage;
+        Image& arriving = _turnBackwards ? _turnPage : _turnBelow;
+        if (leaving.width() != w || leaving.height() != h) leaving = Image::uninitialized(w, h);
+        if (arriving.width() != w || arriving.height() != h) arriving = Image::uninitialized(w, h);
+        if (leaving.empty() || arriving.empty()) {
+            drawWhole(&turn);
+            return;
+        }
+        std::swap(leaving, _frame);
+        std::swap(_turnBackwards ? _turnBelowTiles : _turnPageTiles, _tiles);
+        (_turnBackwards ? _turnPageTiles : _turnBelowTiles).forget();
+        if (scenes.page) drawChanged(scenes.page, _turnPage, _turnPageTiles);
+    }
+    std::vector<PixelRect> belowChanged;
+    if (scenes.below && !_turnBackwards) {
+        // Arriving, the scene below is drawn as the page uncovers it.
+        if (!_turnBelowScene) _turnBelowScene = make<TurnBelowScene>();
+        const PixelRect shows = TransitionPainter::pageTurnShows(turn, w, h);
+        const int left = shows.x / DamageTiles::kTile * DamageTiles::kTile;
+        const int top = shows.y / DamageTiles::kTile * DamageTiles::kTile;
+        _turnBelowScene->scene = scenes.below;
+        _turnBelowScene->shows =
+            shows.empty() ? PixelRect{} : PixelRect{left, top, w - left, h - top};
+        drawChanged(_turnBelowScene.get(), _turnBelow, _turnBelowTiles);
+        _turnBelowScene->scene = nullptr;
+        belowChanged = std::move(_damage);
+    } else if (scenes.below) {
+        drawChanged(scenes.below, _turnBelow, _turnBelowTiles);
+        belowChanged = std::move(_damage);
+    } else {
+        Surface layer = Surface::of(_turnBelow);
+        compositor::clear(layer, layer.clip, _clearColor);
+        _turnBelowTiles.forget();
+        belowChanged = {layer.clip};
+    }
+    _tiles.forget();  // the frame is made from the two pictures
+    _turnArriving = turn.getInScene();
+    _drawArea = {0, 0, w, h};
+    beginTarget(_frame, frameTransform());
+    const PixelRect written = TransitionPainter::paintPageTurnOver(*this, turn, kept, _turnBelow,
+                                                                   _turnPage, belowChanged);
+    endTarget();
+    _damage.clear();
+    if (!written.empty()) _damage.push_back(written);
+}
+
+// The turn ended last frame and the scene it brought in runs: that scene's picture, kept up
+// to date through the turn with its tiles, becomes the frame.
+bool Renderer::takeArrivedScene(Node* scene) {
+    Image& arrived = _turnBackwards ? _turnPage : _turnBelow;
+    if (scene != _turnArriving || arrived.width() != _frame.width() ||
+        arrived.height() != _frame.height())
+        return false;
+    std::swap(_frame, arrived);
+    std::swap(_tiles, _turnBackwards ? _turnPageTiles : _turnBelowTiles);
+    return true;
+}
+
+void Renderer::dropPageTurn() {
+    if (_pageTurn) TransitionPainter::forget(*_pageTurn);
+    releaseTurnLayers();
+}
+
+void Renderer::releaseTurnLayers() {
+    _turnBelow = Image();
+    _turnPage = Image();
+    _turnBelowTiles.forget();
+    _turnPageTiles.forget();
+    _turnArriving = nullptr;
+}
+
+PageTurnPictures& Renderer::pageTurnPictures() {
+    if (!_pageTurn) _pageTurn = std::make_unique<PageTurnPictures>();
+    return *_pageTurn;
 }
 
 void Renderer::drawFade(TransitionFade& fade, Scene* frameShowed) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Color.h"
 #include "engine/render/AlphaMask.h"
@@ -18,6 +19,8 @@ namespace kt {
 class Node;
 class Scene;
 class TransitionFade;
+class TransitionPageTurn;
+struct PageTurnPictures;
 
 // Draws the scene graph into an RGBA frame. Nodes draw through it from Node::draw with their
 // node-to-world transform (world = design points, y up); the renderer maps world points to
@@ -171,6 +174,23 @@ private:
     Scene* _fadeShows = nullptr;
     bool _fadedLastFrame = false;
     Scene* _frameShows = nullptr;  // the scene the kept frame and its tiles hold, if one
+    // A page turn keeps the scene below its page in a layer drawn only where it changed, and
+    // the page as it was when the turn began, each with its tiles; the frame is made from them
+    // row by row. The scene leaving starts from the kept frame; the one arriving becomes the
+    // frame once the turn is over.
+    class TurnBelowScene;
+    void drawPageTurn(TransitionPageTurn& turn);
+    bool takeArrivedScene(Node* scene);
+    void dropPageTurn();
+    void releaseTurnLayers();
+    PageTurnPictures& pageTurnPictures();
+    std::unique_ptr<PageTurnPictures> _pageTurn;
+    Image _turnBelow, _turnPage;
+    DamageTiles _turnBelowTiles, _turnPageTiles;
+    RefPtr<TurnBelowScene> _turnBelowScene;
+    const Node* _turnArriving = nullptr;
+    bool _turnBackwards = false;
+    bool _turnedLastFrame = false;
     PixelRect _drawArea;  // frame pixels the current pass may change
     std::vector<PixelRect> _damage;
 };

@@ -1,6 +1,9 @@
 #include "engine/render/TransitionPainter.h"
 
 #include <pixman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -8,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -23,39 +28,6 @@ void drawScene(Renderer& renderer, Scene* scene) {
     if (scene) scene->visit(renderer, AffineTransform::identity());
 }
 
-// The pictures one page turn keeps from its first frame to its last: the turning page as it
-// looked when the turn began, and its pale back (the page mirrored across the fold's
-// direction, which never changes; only where the fold lies does).
-struct PageTurnPictures {
-    const TransitionScene* transition = nullptr;
-    const Scene* pageScene = nullptr;
-    float progress = 0;
-    Color4B clearColor;
-    Image page;
-    // The back is a turned page: most of its box is clear, so only each row's span between
-    // its first and last pixel that is not clear is kept, one after the other.
-    int backX = 0, backY = 0;  // the back's box, before the mirror's translation
-    int backWidth = 0;
-    struct Span {
-        std::size_t offset = 0;              // where the span's pixels start
-        int first = 0, end = 0;              // columns that are not clear
-        int opaqueFirst = 0, opaqueEnd = 0;  // the opaque run between them
-    };
-    std::vector<Span> backSpans;  // per row of the back's box
-    std::vector<uint32_t> backPixels;
-    // The back is made band by band, each when a frame first shows part of it: made all at
-    // once it cost the turn's first frame several frames' worth of filtering.
-    static constexpr int kBand = 64;
-    std::vector<uint8_t> bandMade;
-    Image band;
-    // The screens before are let go one frame late, so that frame does not pay for it too.
-    bool purgePending = false;
-};
-PageTurnPictures& keptPictures() {
-    static PageTurnPictures kept;
-    return kept;
-}
-
 // The fold's direction: across the page, from its lower right corner inward.
 Vec2 inwardDirection() {
     return Vec2{-1.0f, -0.35f}.normalized();
@@ -67,16 +39,20 @@ AffineTransform mirrorAcross(Vec2 inward, float offset) {
 }
 
 void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, int w, int h,
-                  PageTurnPictures& kept) {
+                  PageTurnPictures& kept, const Image* givenPage) {
     kept = {};
     kept.transition = &transition;
     kept.pageScene = page;
     kept.clearColor = renderer.getClearColor();
-    kept.page = Image::uninitialized(w, h);
-    if (kept.page.empty()) return;
-    Surface pageSurface = Surface::of(kept.page);
-    compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
-    renderer.renderNode(page, kept.page, renderer.worldToPixels());
+    kept.givenPage = givenPage;
+    if (!givenPage) {
+        kept.ownPage = Image::uninitialized(w, h);
+        if (kept.ownPage.empty()) return;
+        Surface pageSurface = Surface::of(kept.ownPage);
+        compositor::clear(pageSurface, pageSurface.clip, renderer.getClearColor());
+        renderer.renderNode(page, kept.ownPage, renderer.worldToPixels());
+    }
+    if (kept.page().empty()) return;
 
     const PixelRect bounds =
         compositor::transformedBounds({0, 0, w, h}, mirrorAcross(inwardDirection(), 0));
@@ -87,22 +63,24 @@ void makePictures(Renderer& renderer, TransitionScene& transition, Scene* page, 
     kept.backY = bounds.y;
     kept.backWidth = bounds.width;
     kept.backSpans.resize(std::size_t(std::max(0, bounds.height)));
-    kept.bandMade.assign(std::size_t((std::max(0, bounds.height) + PageTurnPictures::kBand - 1) /
-                                     PageTurnPictures::kBand),
+    kept.partMade.assign(std::size_t((std::max(0, bounds.height) + PageTurnPictures::kPart - 1) /
+                                     PageTurnPictures::kPart),
                          0);
     // The back holds the page's pixels once, plus a soft edge on each row.
     kept.backPixels.reserve(std::size_t(w) * std::size_t(h) + std::size_t(bounds.height) * 4);
 }
 
-// Makes one band of rows of the back: the page mirrored, pale where the page is.
-void makeBackBand(PageTurnPictures& kept, int bandIndex) {
-    if (kept.bandMade[std::size_t(bandIndex)]) return;
-    kept.bandMade[std::size_t(bandIndex)] = 1;
+// Makes one part of the back's rows: the page mirrored, pale where the page is.
+void makeBackPart(PageTurnPictures& kept, int part) {
+    if (kept.partMade[std::size_t(part)]) return;
+    kept.partMade[std::size_t(part)] = 1;
     constexpr int kBand = PageTurnPictures::kBand;
-    const int w = kept.page.width(), h = kept.page.height();
+    const Image& page = kept.page();
+    const int w = page.width(), h = page.height();
     const int height = int(kept.backSpans.size());
-    const int top = bandIndex * kBand;
-    const int rows = std::min(kBand, height - top);
+    const int top = part * PageTurnPictures::kPart;
+    const int rows = std::min(PageTurnPictures::kPart, height - top);
+    const int bandTop = top / kBand * kBand;
     if (kept.band.empty()) kept.band = Image(kept.backWidth, std::min(kBand, height));
     if (kept.band.empty() || rows <= 0) return;
     Image& band = kept.band;
@@ -112,17 +90,18 @@ void makeBackBand(PageTurnPictures& kept, int bandIndex) {
     if (!solid) return;
     AffineTransform toBand = mirrorAcross(inwardDirection(), 0);
     toBand.tx -= float(kept.backX);
-    toBand.ty -= float(kept.backY + top);
-    Surface bandSurface = Surface::of(band);
-    compositor::clear(bandSurface, bandSurface.clip, {0, 0, 0, 0});
-    compositor::drawPicture(bandSurface, {&kept.page, {0, 0, w, h}, 0}, toBand, {},
+    toBand.ty -= float(kept.backY + bandTop);
+    Surface partSurface = Surface::of(band);
+    partSurface.clip = {0, top - bandTop, kept.backWidth, rows};
+    compositor::clear(partSurface, partSurface.clip, {0, 0, 0, 0});
+    compositor::drawPicture(partSurface, {&page, {0, 0, w, h}, 0}, toBand, {},
                             TransformReuse::None);
     // Pale where the page is: atop keeps the back's own outline.
-    pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, band.pixmanImage(), 0, 0, 0, 0, 0, 0,
-                             kept.backWidth, rows);
+    pixman_image_composite32(PIXMAN_OP_ATOP, solid, nullptr, band.pixmanImage(), 0, 0, 0, 0, 0,
+                             top - bandTop, kept.backWidth, rows);
     pixman_image_unref(solid);
     for (int y = 0; y < rows; ++y) {
-        const uint32_t* row = band.row(y);
+        const uint32_t* row = band.row(top - bandTop + y);
         PageTurnPictures::Span& span = kept.backSpans[std::size_t(top + y)];
         span.first = 0;
         span.end = kept.backWidth;
@@ -163,173 +142,443 @@ inline uint32_t dim(uint32_t p, uint32_t a) {
     return (scaleChannels(p, 256 - a) & 0x00ffffffu) | alpha;
 }
 
+// Shade along a row: to[i] = dim(from[i], a) with a = clamp((start + i * step) >> 16, 0, top),
+// times the alpha (+ 1, / 256) of weights[i] where there are weights. Four pixels at a time
+// where the processor can: each channel is scaled in 16 bits, which is what dim() does.
+void dimRamp(uint32_t* to, const uint32_t* from, int count, int32_t start, int32_t step, int top,
+             const uint32_t* weights) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i eight = _mm_set1_epi32(8 * step);
+    const __m128i ceiling = _mm_set1_epi16(int16_t(top));
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);  // not the alpha lanes
+    const __m128i opaque = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
+    __m128i ramp0 =
+        _mm_add_epi32(_mm_set1_epi32(start), _mm_set_epi32(3 * step, 2 * step, step, 0));
+    __m128i ramp1 = _mm_add_epi32(ramp0, _mm_set1_epi32(4 * step));
+    // 256 - a for each colour channel of a pair of pixels, 256 (no change) for their alpha.
+    const auto spread = [&](__m128i pairs, bool high) {
+        const __m128i f =
+            high ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
+        return _mm_or_si128(_mm_and_si128(f, colour), opaque);
+    };
+    const auto shade = [&](__m128i p, __m128i fLow, __m128i fHigh) {
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), fLow), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), fHigh), 8);
+        return _mm_packus_epi16(lo, hi);
+    };
+    for (; i + 8 <= count; i += 8) {
+        // Eight strengths in 16 bits (saturated first, so the clamp holds).
+        __m128i a = _mm_packs_epi32(_mm_srai_epi32(ramp0, 16), _mm_srai_epi32(ramp1, 16));
+        ramp0 = _mm_add_epi32(ramp0, eight);
+        ramp1 = _mm_add_epi32(ramp1, eight);
+        a = _mm_min_epi16(_mm_max_epi16(a, zero), ceiling);
+        if (weights) {
+            const auto weight = [&](int at) {
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + at));
+                return _mm_add_epi32(_mm_srli_epi32(w, 24), one);
+            };
+            a = _mm_srli_epi16(_mm_mullo_epi16(a, _mm_packs_epi32(weight(i), weight(i + 4))), 8);
+        }
+        const __m128i f = _mm_sub_epi16(full, a);
+        const __m128i low = _mm_unpacklo_epi16(f, f), high = _mm_unpackhi_epi16(f, f);
+        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         shade(p0, spread(low, false), spread(low, true)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4),
+                         shade(p1, spread(high, false), spread(high, true)));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t a = uint32_t(std::clamp((start + i * step) >> 16, 0, top));
+        if (weights) a = a * ((weights[i] >> 24) + 1) >> 8;
+        to[i] = dim(from[i], a);
+    }
+}
+
 inline uint32_t fraction256(float f) {
     return uint32_t(std::clamp(f, 0.0f, 1.0f) * 256 + 0.5f);
 }
 
-void paintPageTurn(Renderer& renderer, TransitionPageTurn& transition) {
-    Surface surface = renderer.currentSurface();
-    if (!surface.image) return;
-    // Forward: the old page curls away over the new one. Backwards: the new page uncurls
-    // over the old one.
-    const bool backwards = transition.isBackwards();
-    Scene* below = backwards ? transition.getOutScene() : transition.getInScene();
-    Scene* page = backwards ? transition.getInScene() : transition.getOutScene();
-    const float progress = backwards ? 1 - transition.getProgress() : transition.getProgress();
-    const int w = surface.image->width(), h = surface.image->height();
-    if (!page || progress >= 1) {
-        drawScene(renderer, below);
-        return;
+bool fits(const PageTurnPictures& kept, const TransitionPageTurn& turn, int w, int h,
+          Color4B clearColor, const Image* givenPage) {
+    const TransitionPainter::PageTurnScenes scenes = TransitionPainter::pageTurnScenes(turn);
+    return kept.transition == &turn && kept.pageScene == scenes.page &&
+           kept.givenPage == givenPage && kept.page().width() == w && kept.page().height() == h &&
+           kept.clearColor == clearColor && scenes.progress >= kept.progress;
+}
+
+// Where the fold lies in a frame of the turn.
+struct Fold {
+    Fold(int width, int height, float progress)
+        : w(width), h(height), corner{float(width), float(height)} {
+        reach = (Vec2{0, 0} - corner).dot(inward);
+        fold = reach * progress * 1.02f;
+        shadowWidth = std::min(fold, 0.08f * reach);
+        bend = std::min(fold, 0.12f * reach);
+    }
+    // The fold line runs across the page, perpendicular to `inward`, at `fold` pixels from the
+    // lower right corner; everything closer to the corner has been lifted and folded over. In
+    // each row the flat page lies left of the fold, at x < edge(y).
+    float edge(int y) const {
+        return float(w) + (fold - (float(y) + 0.5f - float(h)) * inward.y) / inward.x;
+    }
+    // Distance along `inward` from the corner at a row's pixel centres: d(x) = d0 - x * across.
+    float d0(int y) const {
+        return (0.5f - float(w)) * inward.x + (float(y) + 0.5f - float(h)) * inward.y;
+    }
+    // What shows of the scene below: right of the fold's leftmost point, below its topmost
+    // row (the fold runs down to the left, so each row's edge is left of the one above).
+    PixelRect revealed(const PixelRect& clip) const {
+        int firstRow = clip.y;
+        while (firstRow < clip.bottom() && edge(firstRow) >= float(clip.right())) ++firstRow;
+        const int left =
+            std::max(clip.x, int(std::floor(std::min(edge(clip.y), edge(clip.bottom() - 1)))));
+        return PixelRect{left, firstRow, clip.right() - left, clip.bottom() - firstRow}.intersected(
+            clip);
     }
 
-    // The fold line runs across the page, perpendicular to `inward`, at `fold` pixels from the
-    // lower right corner; everything closer to the corner has been lifted and folded over.
-    // In each row the flat page lies left of the fold, at x < edge(y).
-    const Vec2 corner{float(w), float(h)};
-    const Vec2 inward = inwardDirection();
-    const float reach = (Vec2{0, 0} - corner).dot(inward);
-    const float fold = reach * progress * 1.02f;
-    const auto edge = [&](int y) {
-        return float(w) + (fold - (float(y) + 0.5f - float(h)) * inward.y) / inward.x;
-    };
+    int w, h;
+    Vec2 corner;
+    Vec2 inward = inwardDirection();
+    float across = -inward.x;  // how fast the distance along `inward` falls per column
+    float reach = 0, fold = 0, shadowWidth = 0, bend = 0;
+};
 
-    PageTurnPictures& kept = keptPictures();
-    if (kept.transition != &transition || kept.pageScene != page || kept.page.width() != w ||
-        kept.page.height() != h || kept.clearColor != renderer.getClearColor() ||
-        progress < kept.progress)
-        makePictures(renderer, transition, page, w, h, kept);
+// The columns one row of a frame writes, as one run.
+struct Written {
+    int from = std::numeric_limits<int>::max(), to = std::numeric_limits<int>::min();
+    void add(int a, int b) {
+        if (a >= b) return;
+        from = std::min(from, a);
+        to = std::max(to, b);
+    }
+};
+
+// Copies `from` over the columns [begin, end) of `to`, but for the two (ordered, disjoint)
+// runs [skip0, skip1) and [skip2, skip3) that already hold them.
+void copyAround(uint32_t* to, const uint32_t* from, int begin, int end, const int (&skip)[4],
+                Written& written) {
+    const auto copy = [&](int a, int b) {
+        if (a >= b) return;
+        std::memcpy(to + a, from + a, std::size_t(b - a) * 4);
+        written.add(a, b);
+    };
+    for (int i = 0; i < 4 && begin < end; i += 2) {
+        if (skip[i] >= skip[i + 1]) continue;
+        copy(begin, std::min(skip[i], end));
+        begin = std::max(begin, skip[i + 1]);
+    }
+    copy(begin, end);
+}
+
+// The rows of one frame of the turn: the flat page left of the fold, the shadow the lifted
+// page throws on the scene below right of it, the page's pale back over the page.
+class RowPainter {
+public:
+    RowPainter(PageTurnPictures& kept, const Fold& f, const PixelRect& clip)
+        : _kept(kept), _f(f), _clip(clip) {
+        const AffineTransform mirror = mirrorAcross(f.inward, f.fold + f.inward.dot(f.corner));
+        _backX = kept.backX + int(std::lround(mirror.tx));
+        _backY = kept.backY + int(std::lround(mirror.ty));
+    }
+
+    // `below` null: the frame's rows hold the scene below where it shows. Otherwise, with
+    // `since` the rows as the turn's last frame left them (and `belowChanged` what changed in
+    // `below` since), only what differs is written; else every pixel of the clip. The pixels
+    // written.
+    PixelRect paint(Image& frame, const Image* below, bool since,
+                    std::span<const PixelRect> belowChanged) {
+        _since = since;
+        _belowChanged = belowChanged;
+        std::vector<PageTurnPictures::Row>& rows = _kept.rows;
+        if (below) rows.resize(std::size_t(frame.height()));
+        PixelRect written;
+        for (int y = _clip.y; y < _clip.bottom(); ++y) {
+            // Only a stretch of each row around the fold is touched when the rest stays: the
+            // memory where it starts (at the back and at the fold) is fetched a few rows ahead,
+            // as no fetcher could guess where.
+            if (const int ahead = y + 8; _since && ahead < _clip.bottom())
+                prefetch(frame, *below, ahead);
+            uint32_t* row = frame.row(y);
+            PageTurnPictures::Row unused;
+            PageTurnPictures::Row& state = below ? rows[std::size_t(y)] : unused;
+            const Written w =
+                paintRow(row, below ? below->row(y) : row, _kept.page().row(y), y, state);
+            if (w.from < w.to) written = written.united({w.from, y, w.to - w.from, 1});
+        }
+        return written;
+    }
+
+private:
+    void prefetch(Image& frame, const Image& below, int y) const {
+        const float e = _f.edge(y);
+        const int x = std::clamp(int(e), _clip.x, _clip.right() - 1);
+        __builtin_prefetch(below.row(y) + x);
+        __builtin_prefetch(_kept.page().row(y) + x);
+        __builtin_prefetch(frame.row(y) + x, 1);
+        const int by = y - _backY;
+        if (by < 0 || by >= int(_kept.backSpans.size())) return;
+        const PageTurnPictures::Span& s = _kept.backSpans[std::size_t(by)];
+        const int from =
+            std::max({_clip.x, _backX + s.first, int(std::floor(e - _f.fold / _f.across)) - 1});
+        if (from >= std::min(x, _backX + s.end)) return;
+        __builtin_prefetch(frame.row(y) + from, 1);
+        __builtin_prefetch(_kept.backPixels.data() + s.offset + (from - _backX - s.first));
+    }
+
+    // One row; `state` holds the row's runs as the last frame drew them, and then as this
+    // one does.
+    Written paintRow(uint32_t* row, const uint32_t* below, const uint32_t* pageRow, int y,
+                     PageTurnPictures::Row& state) {
+        const Fold& f = _f;
+        const PixelRect& clip = _clip;
+        const float e = f.edge(y);
+        const int full = std::clamp(int(std::floor(e)), clip.x, clip.right());
+        const float d0 = f.d0(y);
+        const float across = f.across;
+        Written written;
+
+        // The back is the revealed part mirrored: from the fold to twice as far. Its columns
+        // in this row are [from, to); its part is made when first shown.
+        const PageTurnPictures::Span* span = nullptr;
+        int from = 0, to = 0;
+        const int by = y - _backY;
+        if (by >= 0 && by < int(_kept.backSpans.size())) {
+            const int farthest = int(std::floor(e - f.fold / across)) - 1;
+            bool made = _kept.partMade[std::size_t(by / PageTurnPictures::kPart)];
+            if (!made) {
+                const int boxFrom = std::max({clip.x, _backX, farthest});
+                const int boxTo = std::min({clip.right(), _backX + _kept.backWidth, full + 1});
+                if (boxFrom < boxTo) {
+                    makeBackPart(_kept, by / PageTurnPictures::kPart);
+                    made = true;
+                }
+            }
+            const PageTurnPictures::Span& s = _kept.backSpans[std::size_t(by)];
+            if (made && s.first < s.end) {
+                from = std::max({clip.x, _backX + s.first, farthest});
+                to = std::min({clip.right(), _backX + s.end, full + 1});
+                if (from < to) span = &s;
+            }
+        }
+
+        // The flat page lies at [clip.x, flatTo) and [inside, full), the back between; the
+        // scene below at [plainFrom, clip.right()), the edge pixel and the shadow before it.
+        const int inside = span ? std::min(to, full) : full;
+        const int flatTo = span ? from : full;
+        const bool shadowed = f.shadowWidth >= 0.5f && full < clip.right();
+        const int last =
+            shadowed ? std::min(clip.right(), int(std::ceil(e + f.shadowWidth / across)) + 1) : 0;
+        const int plainFrom = std::min(clip.right(), std::max(full + 1, last));
+        const PageTurnPictures::Row before = state;
+        state = {flatTo, inside, full, plainFrom};
+
+        // What the last frame left of the page stays.
+        const int keep[4] = {clip.x, _since ? before.flatTo : clip.x, _since ? before.inside : 0,
+                             _since ? before.full : 0};
+        copyAround(row, pageRow, clip.x, flatTo, keep, written);
+        copyAround(row, pageRow, inside, full, keep, written);
+
+        const uint32_t* backRow = nullptr;
+        int shift = 0;  // frame column of the span's first pixel
+        const auto bendStrength = [&](int x) {
+            const float d = d0 - float(x) * across;
+            return 0.35f * 256 * (1 - (d - f.fold) / f.bend);
+        };
+        if (span) {
+            // Short of the fold's edge pixel the back is laid on as it is, then shaded at the
+            // bend.
+            backRow = _kept.backPixels.data() + span->offset;
+            shift = _backX + span->first;
+            const int opaqueFrom = std::clamp(_backX + span->opaqueFirst, from, inside);
+            const int opaqueTo = std::clamp(_backX + span->opaqueEnd, opaqueFrom, inside);
+            const bool bent = f.bend >= 0.5f;
+            const int bendFrom =
+                bent ? std::max(from, int(std::floor(e - f.bend / across))) : inside;
+            for (int x = from; x < opaqueFrom; ++x) row[x] = over(backRow[x - shift], pageRow[x]);
+            const int copyTo = std::clamp(bendFrom, opaqueFrom, opaqueTo);
+            if (copyTo > opaqueFrom)
+                std::memcpy(row + opaqueFrom, backRow + (opaqueFrom - shift),
+                            std::size_t(copyTo - opaqueFrom) * 4);
+            for (int x = opaqueTo; x < inside; ++x) row[x] = over(backRow[x - shift], pageRow[x]);
+            written.add(from, inside);
+            if (bent && inside > bendFrom) {
+                // The opaque run is shaded straight from the back, its edges where they lie.
+                const int32_t start = int32_t(bendStrength(bendFrom) * 65536) + 32768;
+                const int32_t step = int32_t(0.35f * 256 * across / f.bend * 65536);
+                const auto shade = [&](int x0, int x1, bool opaqueRun) {
+                    if (x0 >= x1) return;
+                    const uint32_t* back = backRow + (x0 - shift);
+                    dimRamp(row + x0, opaqueRun ? back : row + x0, x1 - x0,
+                            start + (x0 - bendFrom) * step, step, 90, opaqueRun ? nullptr : back);
+                };
+                shade(bendFrom, std::min(opaqueFrom, inside), false);
+                shade(std::max(bendFrom, opaqueFrom), opaqueTo, true);
+                shade(std::max(bendFrom, opaqueTo), inside, false);
+            }
+        }
+        if (full >= clip.right()) return written;
+
+        // The shadow the lifted page throws, darkest at the fold: its strength falls off in a
+        // straight line across the row, in 1/256 steps with 16 bits of fraction.
+        const auto strength = [&](int x) {
+            const float d = d0 - float(x) * across;
+            return 0.45f * 256 * (d - (f.fold - f.shadowWidth)) / f.shadowWidth;
+        };
+
+        // The fold's edge pixel: the page in the edge's share over the scene below, shadowed,
+        // then the back over that in the edge's share.
+        const uint32_t edgeCover = fraction256(e - float(full));
+        uint32_t edgePixel = lerpPixel(below[full], pageRow[full], edgeCover);
+        if (shadowed && full < last)
+            edgePixel = dim(edgePixel, fraction256(strength(full) / 256) * (256 - edgeCover) >> 8);
+        if (span && to > full && full >= from) {
+            const uint32_t src = backRow[full - shift];
+            uint32_t out = over(src, edgePixel);
+            if (f.bend >= 0.5f)
+                out = dim(out, fraction256(bendStrength(full) / 256) * ((src >> 24) + 1) >> 8);
+            edgePixel = lerpPixel(edgePixel, out, edgeCover);
+        }
+        row[full] = edgePixel;
+        written.add(full, full + 1);
+
+        // Right of the fold: the scene below, in the shadow near the fold.
+        if (shadowed) {
+            const int32_t start = int32_t(strength(full + 1) * 65536) + 32768;
+            const int32_t step = int32_t(0.45f * 256 * across / f.shadowWidth * 65536);
+            if (last > full + 1)
+                dimRamp(row + full + 1, below + full + 1, last - full - 1, start, -step, 115,
+                        nullptr);
+            written.add(full + 1, last);
+        }
+        if (below == row) return written;  // the scene below is drawn there already
+        const auto copyBelow = [&](int a, int b) {
+            a = std::max(a, plainFrom);
+            b = std::min(b, clip.right());
+            if (a >= b) return;
+            std::memcpy(row + a, below + a, std::size_t(b - a) * 4);
+            written.add(a, b);
+        };
+        if (!_since) {
+            copyBelow(plainFrom, clip.right());
+            return written;
+        }
+        // What the last frame left of the scene below stays, but where it has changed since.
+        copyBelow(plainFrom, before.plainFrom);
+        for (const PixelRect& changed : _belowChanged)
+            if (y >= changed.y && y < changed.bottom())
+                copyBelow(std::max(changed.x, before.plainFrom), changed.right());
+        return written;
+    }
+
+    PageTurnPictures& _kept;
+    const Fold& _f;
+    PixelRect _clip;
+    int _backX = 0, _backY = 0;
+    bool _since = false;
+    std::span<const PixelRect> _belowChanged;
+};
+
+// A page turn drawn into the renderer's current picture. `layer`: the scene below as the
+// renderer keeps it, up to date, or null to draw that scene where it shows; `givenPage`: the
+// page as the renderer keeps it, or null to render it here on the turn's first frame. The
+// frame pixels it changed.
+PixelRect paintPageTurn(Renderer& renderer, TransitionPageTurn& transition, PageTurnPictures& kept,
+                        const Image* layer, const Image* givenPage,
+                        std::span<const PixelRect> layerChanged) {
+    Surface surface = renderer.currentSurface();
+    if (!surface.image) return {};
+    Image& frame = *surface.image;
+    const TransitionPainter::PageTurnScenes scenes = TransitionPainter::pageTurnScenes(transition);
+    Scene* const below = scenes.below;
+    Scene* const page = scenes.page;
+    const float progress = scenes.progress;
+    const int w = frame.width(), h = frame.height();
+    const PixelRect clip = surface.clip;
+    const auto showBelow = [&] {
+        kept.paintedInto = nullptr;
+        if (layer)
+            compositor::copy(surface, *layer, 0, 0);
+        else
+            drawScene(renderer, below);
+        return clip;
+    };
+    if (!page || progress >= 1) return showBelow();
+    if (!fits(kept, transition, w, h, renderer.getClearColor(), givenPage))
+        makePictures(renderer, transition, page, w, h, kept, givenPage);
     else if (kept.purgePending) {
         kept.purgePending = false;
         compositor::purgeTransformCache();
     }
     kept.progress = progress;
-    if (kept.page.empty()) {
-        drawScene(renderer, below);
-        return;
-    }
+    if (kept.page().empty()) return showBelow();
 
-    const PixelRect clip = surface.clip;
-    // What shows of the new page: right of the fold's leftmost point, below its topmost row.
-    int firstRevealedRow = clip.y;
-    while (firstRevealedRow < clip.bottom() && edge(firstRevealedRow) >= float(clip.right()))
-        ++firstRevealedRow;
-    const int revealedLeft =
-        std::max(clip.x, int(std::floor(std::min(edge(clip.y), edge(clip.bottom() - 1)))));
-    const PixelRect revealed =
-        PixelRect{revealedLeft, firstRevealedRow, clip.right() - revealedLeft,
-                  clip.bottom() - firstRevealedRow}
-            .intersected(clip);
-    if (!revealed.empty()) {
-        if (renderer.pushClipPixels(revealed)) drawScene(renderer, below);
-        renderer.popClip();
-    }
-
-    const float shadowWidth = std::min(fold, 0.08f * reach);
-    const float bend = std::min(fold, 0.12f * reach);
-    const float across = -inward.x;  // how fast the distance along `inward` falls per column
-    const AffineTransform mirror = mirrorAcross(inward, fold + inward.dot(corner));
-    const int backX = kept.backX + int(std::lround(mirror.tx));
-    const int backY = kept.backY + int(std::lround(mirror.ty));
-    Image& frame = *surface.image;
-
-    for (int y = clip.y; y < clip.bottom(); ++y) {
-        const float e = edge(y);
-        const int full = std::clamp(int(std::floor(e)), clip.x, clip.right());
-        uint32_t* row = frame.row(y);
-        const uint32_t* pageRow = kept.page.row(y);
-        // Distance along `inward` from the corner at this row's pixel centres: d(x) = d0 - x *
-        // across.
-        const float d0 = (0.5f - float(w)) * inward.x + (float(y) + 0.5f - float(h)) * inward.y;
-
-        // The flat page.
-        if (full > clip.x)
-            std::memcpy(row + clip.x, pageRow + clip.x, std::size_t(full - clip.x) * 4);
-        const uint32_t edgeCover = full < clip.right() ? fraction256(e - float(full)) : 0;
-        if (full < clip.right()) row[full] = lerpPixel(row[full], pageRow[full], edgeCover);
-
-        // The shadow the lifted page throws, darkest at the fold: its strength falls off in a
-        // straight line across the row, in 1/256 steps with 16 bits of fraction.
-        if (shadowWidth >= 0.5f) {
-            const int last = std::min(clip.right(), int(std::ceil(e + shadowWidth / across)) + 1);
-            const auto strength = [&](int x) {
-                const float d = d0 - float(x) * across;
-                return 0.45f * 256 * (d - (fold - shadowWidth)) / shadowWidth;
-            };
-            if (full < last) {
-                const uint32_t a = fraction256(strength(full) / 256);
-                row[full] = dim(row[full], a * (256 - edgeCover) >> 8);
-            }
-            const int32_t start = int32_t(strength(full + 1) * 65536) + 32768;
-            const int32_t step = int32_t(0.45f * 256 * across / shadowWidth * 65536);
-            for (int x = full + 1; x < last; ++x) {
-                const int32_t a = std::clamp((start - (x - full - 1) * step) >> 16, 0, 115);
-                row[x] = dim(row[x], uint32_t(a));
-            }
-        }
-
-        // The page's pale back, shaded at the bend.
-        const int by = y - backY;
-        if (by < 0 || by >= int(kept.backSpans.size())) continue;
-        if (!kept.bandMade[std::size_t(by / PageTurnPictures::kBand)]) {
-            // Not made yet: make its band if any of the back's box shows in this row.
-            const int boxFrom = std::max({clip.x, backX, int(std::floor(e - fold / across)) - 1});
-            const int boxTo = std::min({clip.right(), backX + kept.backWidth, full + 1});
-            if (boxFrom >= boxTo) continue;
-            makeBackBand(kept, by / PageTurnPictures::kBand);
-        }
-        // The back is the revealed part mirrored: from the fold to twice as far.
-        const PageTurnPictures::Span& span = kept.backSpans[std::size_t(by)];
-        if (span.first >= span.end) continue;
-        const uint32_t* backRow = kept.backPixels.data() + span.offset;
-        const int shift = backX + span.first;  // frame column of the span's first pixel
-        const int from =
-            std::max({clip.x, backX + span.first, int(std::floor(e - fold / across)) - 1});
-        const int to = std::min({clip.right(), backX + span.end, full + 1});
-        if (from >= to) continue;
-        // Short of the fold's edge pixel the back is laid on as it is, then shaded at the bend.
-        const int inside = std::min(to, full);
-        const int opaqueFrom = std::clamp(backX + span.opaqueFirst, from, std::max(from, inside));
-        const int opaqueTo = std::clamp(backX + span.opaqueEnd, opaqueFrom, std::max(from, inside));
-        for (int x = from; x < opaqueFrom; ++x) row[x] = over(backRow[x - shift], row[x]);
-        if (opaqueTo > opaqueFrom)
-            std::memcpy(row + opaqueFrom, backRow + (opaqueFrom - shift),
-                        std::size_t(opaqueTo - opaqueFrom) * 4);
-        for (int x = opaqueTo; x < inside; ++x) row[x] = over(backRow[x - shift], row[x]);
-        const auto bendStrength = [&](int x) {
-            const float d = d0 - float(x) * across;
-            return 0.35f * 256 * (1 - (d - fold) / bend);
-        };
-        if (bend >= 0.5f) {
-            const int bendFrom = std::max(from, int(std::floor(e - bend / across)));
-            const int32_t start = int32_t(bendStrength(bendFrom) * 65536) + 32768;
-            const int32_t step = int32_t(0.35f * 256 * across / bend * 65536);
-            for (int x = bendFrom; x < inside; ++x) {
-                const int32_t a = std::clamp((start + (x - bendFrom) * step) >> 16, 0, 90);
-                row[x] = dim(row[x], uint32_t(a) * ((backRow[x - shift] >> 24) + 1) >> 8);
-            }
-        }
-        // The fold's edge pixel: the back over what is there, in the edge's share.
-        if (to > full && full >= from) {
-            const uint32_t src = backRow[full - shift];
-            uint32_t out = over(src, row[full]);
-            if (bend >= 0.5f)
-                out = dim(out, fraction256(bendStrength(full) / 256) * ((src >> 24) + 1) >> 8);
-            row[full] = lerpPixel(row[full], out, edgeCover);
+    const Fold f(w, h, progress);
+    if (!layer) {
+        const PixelRect revealed = f.revealed(clip);
+        if (!revealed.empty()) {
+            if (renderer.pushClipPixels(revealed)) drawScene(renderer, below);
+            renderer.popClip();
         }
     }
+    // The rows as the turn's last frame left them: only from a layer, into the same frame and
+    // clip.
+    const bool since = layer && kept.paintedInto == frame.data() && kept.paintedClip == clip;
+    const PixelRect written = RowPainter(kept, f, clip).paint(frame, layer, since, layerChanged);
+    kept.paintedInto = layer ? frame.data() : nullptr;
+    kept.paintedClip = clip;
+    return written;
 }
+
+bool trimPending = false;
 
 }  // namespace
 
-void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition) {
+void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition,
+                              PageTurnPictures& kept) {
     if (auto* page = dynamic_cast<TransitionPageTurn*>(&transition)) {
-        paintPageTurn(renderer, *page);
+        paintPageTurn(renderer, *page, kept, nullptr, nullptr, {});
     } else if (auto* fade = dynamic_cast<TransitionFade*>(&transition)) {
         drawScene(renderer, fadeShows(*fade));
         paintFadeColour(renderer, *fade);
     } else {
         drawScene(renderer, transition.getInScene());
     }
+}
+
+TransitionPainter::PageTurnScenes TransitionPainter::pageTurnScenes(
+    const TransitionPageTurn& turn) {
+    // Forward: the old page curls away over the new one. Backwards: the new page uncurls
+    // over the old one.
+    const bool backwards = turn.isBackwards();
+    return {backwards ? turn.getOutScene() : turn.getInScene(),
+            backwards ? turn.getInScene() : turn.getOutScene(),
+            backwards ? 1 - turn.getProgress() : turn.getProgress()};
+}
+
+bool TransitionPainter::holdsPageTurn(const PageTurnPictures& kept, const Renderer& renderer,
+                                      const TransitionPageTurn& turn, const Image& page) {
+    return fits(kept, turn, renderer.getWidth(), renderer.getHeight(), renderer.getClearColor(),
+                &page);
+}
+
+PixelRect TransitionPainter::pageTurnShows(const TransitionPageTurn& turn, int w, int h) {
+    const PixelRect all{0, 0, w, h};
+    const PageTurnScenes scenes = pageTurnScenes(turn);
+    if (!scenes.page || scenes.progress >= 1) return all;
+    return Fold(w, h, scenes.progress).revealed(all);
+}
+
+PixelRect TransitionPainter::paintPageTurnOver(Renderer& renderer, TransitionPageTurn& turn,
+                                               PageTurnPictures& kept, const Image& below,
+                                               const Image& page,
+                                               std::span<const PixelRect> belowChanged) {
+    return paintPageTurn(renderer, turn, kept, &below, &page, belowChanged);
 }
 
 // First half: the old scene goes into the colour; second half: the new one comes out.
@@ -349,13 +598,16 @@ Color4B TransitionPainter::fadeColour(const TransitionFade& fade) {
     return {c.r, c.g, c.b, uint8_t(std::lround(std::clamp(amount, 0.0f, 1.0f) * 255))};
 }
 
-void TransitionPainter::forget() {
-    PageTurnPictures& kept = keptPictures();
+void TransitionPainter::forget(PageTurnPictures& kept) {
     if (!kept.transition) return;
     kept = {};
+    // A page turn's pictures are the largest allocations of a frame.
+    trimPending = true;
+}
+
+void TransitionPainter::forget() {
+    if (!std::exchange(trimPending, false)) return;
 #ifdef __GLIBC__
-    // A page turn's pictures are the largest allocations of a frame; hand their pages back
-    // rather than let the heap keep them for good.
     malloc_trim(0);
 #endif
 }

@@ -187,9 +187,9 @@ TEST_F(PageTurnPictureTest, LooksAsTheFullFrameLayersDoAtEveryInstant) {
 
 namespace {
 
-// The page's back is made band by band as the fold reaches it. Whatever frames were drawn
-// before, each instant must show the same pixels: a turn drawn at every frame against the
-// same turn drawn only at a few instants, each of which then makes what it needs at once.
+// The page's back is made a few rows at a time as the fold reaches them. Whatever frames were
+// drawn before, each instant must show the same pixels: a turn drawn at every frame against
+// the same turn drawn only at a few instants, each of which then makes what it needs at once.
 TEST_F(PageTurnPictureTest, EveryInstantIsTheSameWhicheverFramesWereDrawnBefore) {
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "backwards" : "forwards");
