@@ -7,6 +7,7 @@
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/KitchenFriend.h"
+#include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
 
@@ -112,6 +113,10 @@ void HomeLayer::restartParticle(const char* name) {
 
 void HomeLayer::onExitTransitionDidStart() {
     BaseHomeLayer::onExitTransitionDidStart();
+    // The title holds still under the white fade to the food choice (the logo, the button,
+    // the popcorn puffs stop where they are), so the fade only lays its colour over it. The
+    // screen is replaced, never shown again.
+    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
 }
 
 // --- Buttons -----------------------------------------------------------------------------------

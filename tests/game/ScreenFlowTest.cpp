@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "GameFixture.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Transition.h"
 #include "engine/ui/Widget.h"
 #include "framework/SoundPlayer.h"
 #include "game/FoodData.h"
@@ -83,6 +85,26 @@ TEST_F(ScreenFlowTest, PlayOpensTheChoiceAndStartOverComesBackWithoutRestartingT
     kt::Node* play = harness().findNode("btn_play");
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(play->isVisible());
+}
+
+TEST_F(ScreenFlowTest, TheTitleHoldsStillUnderTheFadeToTheChoice) {
+    reachHome();
+    harness().step(4.0);  // the logo bobs and the play button pulses by now
+    const kt::RefPtr<kt::Node> logo(harness().findNode("logo"));
+    const kt::RefPtr<kt::Node> play(harness().findNode("btn_play"));
+    ASSERT_TRUE(logo && play);
+    ASSERT_TRUE(harness().tapNode("btn_play"));
+    ASSERT_TRUE(harness().waitFor(
+        [] {
+            return dynamic_cast<kt::TransitionFade*>(
+                kt::Director::getInstance()->getRunningScene());
+        },
+        1.0));
+    const kt::Vec2 at = logo->getPosition();
+    const float scale = play->getScale();
+    for (int i = 0; i < 15; ++i) harness().stepFrame();
+    EXPECT_EQ(logo->getPosition(), at);
+    EXPECT_EQ(play->getScale(), scale);
 }
 
 TEST_F(ScreenFlowTest, ASecondTapOnPlayDoesNothing) {
