@@ -137,8 +137,10 @@ void Renderer::drawWhole(Node* scene) {
 // the whole new screen for the corner it shows. The tiles left are recorded with one mark
 // before the scene's draws (so that a backdrop begun under a cover carries it too): alike from
 // frame to frame while they wait, changed once they show. Of each changed area only what shows
-// is drawn, the area itself narrowed (a clip would keep a cover from splitting the layer), and
-// an area that all waits is not walked (unless a cover splits the layer: it must be met); what
+// is drawn: through a clip, so that a stencil makes its mask for that much alone (a stencil's
+// whole mask may cost more than the frame), and an area that all waits is not walked at all.
+// Where a cover splits the layer into backdrop and cover, which it does only outside a clip,
+// the area itself is narrowed instead and walked even if empty, as the cover must be met. What
 // waits may hold anything, as no frame shows it.
 class Renderer::TurnBelowScene final : public Node {
 public:
@@ -158,11 +160,18 @@ public:
             return;
         }
         const PixelRect area = renderer._drawArea;
-        renderer._drawArea = area.intersected(shows);
-        if (!renderer._drawArea.empty() || renderer._split != Split::None)
-            scene->visit(renderer, AffineTransform::identity());
-        else
-            renderer._frameClearPending = false;  // all of it waits: nothing to clear either
+        const PixelRect drawn = area.intersected(shows);
+        if (renderer._split == Split::None) {
+            if (drawn.empty()) {
+                renderer._frameClearPending = false;  // all of it waits: nothing to clear either
+                return;
+            }
+            if (renderer.pushClipPixels(drawn)) scene->visit(renderer, AffineTransform::identity());
+            renderer.popClip();
+            return;
+        }
+        renderer._drawArea = drawn;
+        scene->visit(renderer, AffineTransform::identity());
         renderer._drawArea = area;
     }
 };
