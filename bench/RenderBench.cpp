@@ -321,6 +321,17 @@ void benchTurnedPicture() {
     bench::report("turned_picture_span_1080x1920", ours, reference);
 }
 
+// Runs the scene and draws its first frames, so a turn away from it starts from a screen
+// already drawn for a while.
+void showForAWhile(Renderer& renderer, Scene* scene) {
+    Director* director = Director::getInstance();
+    director->runWithScene(scene);
+    for (int frame = 0; frame < 5; ++frame) {
+        director->step(1 / 60.0f);
+        renderer.renderScene(director->getRunningScene());
+    }
+}
+
 // The first frame of a page turn from the heavy screen (the page drawn once, the first of its
 // back), the median of several turns, each from a screen already drawn for a while.
 void benchPageTurnFirstFrame(int w, int h) {
@@ -333,11 +344,7 @@ void benchPageTurnFirstFrame(int w, int h) {
     for (int turn = 0; turn < 9; ++turn) {
         useDesignFrame(w, h);
         HeavyScene heavy = buildHeavyScene();
-        director->runWithScene(heavy.scene.get());
-        for (int frame = 0; frame < 5; ++frame) {
-            director->step(1 / 60.0f);
-            renderer.renderScene(director->getRunningScene());
-        }
+        showForAWhile(renderer, heavy.scene.get());
         RefPtr<Scene> plain = plainScene();
         director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
         director->step(1 / 60.0f);
@@ -365,11 +372,7 @@ void benchPageTurnFrames(int w, int h) {
     for (int turn = 0; turn < 5; ++turn) {
         useDesignFrame(w, h);
         HeavyScene page = buildHeavyScene();
-        director->runWithScene(page.scene.get());
-        for (int frame = 0; frame < 5; ++frame) {
-            director->step(1 / 60.0f);
-            renderer.renderScene(director->getRunningScene());
-        }
+        showForAWhile(renderer, page.scene.get());
         HeavyScene below = buildHeavyScene();
         below.particles->removeFromParent();
         director->replaceScene(TransitionPageTurn::create(1.0f, below.scene.get()));

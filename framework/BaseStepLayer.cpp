@@ -96,6 +96,10 @@ void BaseStepLayer::usePromptFromFile() {
     if (kt::Node* finger = studioLayer->getNodeByName("finger")) promptHand = finger;
 }
 
+void BaseStepLayer::holdStill() {
+    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+}
+
 std::string BaseStepLayer::getScreenName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;

@@ -76,6 +76,10 @@ protected:
     void usePromptFromFile();
     // The class name the trace reports for this screen.
     std::string getScreenName() const;
+    // Every node of the screen stops where it is. For a screen being replaced under a fade,
+    // never shown again: the fade then only lays its colour over a still picture, which costs
+    // a fraction of redrawing what moves under it.
+    void holdStill();
 
     StudioLayer* studioLayer = nullptr;
     kt::Node* promptHand = nullptr;

@@ -7,7 +7,6 @@
 #include "engine/scene/Transition.h"
 #include "framework/ActionHelper.h"
 #include "framework/KitchenFriend.h"
-#include "framework/NodeHelper.h"
 #include "framework/SoundPlayer.h"
 #include "framework/StudioLayer.h"
 
@@ -113,10 +112,8 @@ void HomeLayer::restartParticle(const char* name) {
 
 void HomeLayer::onExitTransitionDidStart() {
     BaseHomeLayer::onExitTransitionDidStart();
-    // The title holds still under the white fade to the food choice (the logo, the button,
-    // the popcorn puffs stop where they are), so the fade only lays its colour over it. The
-    // screen is replaced, never shown again.
-    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+    // The logo, the button and the popcorn puffs stop under the white fade to the food choice.
+    holdStill();
 }
 
 // --- Buttons -----------------------------------------------------------------------------------

@@ -211,5 +211,5 @@ void SodaAddCreamLayer::goToDecoration() {
 // is), so the fade only lays its colour over it. The screen is replaced, never shown again.
 void SodaAddCreamLayer::onExitTransitionDidStart() {
     BaseDecorationLayer::onExitTransitionDidStart();
-    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+    holdStill();
 }

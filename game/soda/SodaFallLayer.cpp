@@ -246,5 +246,5 @@ void SodaFallLayer::goToCream() {
 // screen is replaced, never shown again.
 void SodaFallLayer::onExitTransitionDidStart() {
     BaseStepLayer::onExitTransitionDidStart();
-    NodeHelper::visitAllNode(this, [](kt::Node* node) { node->pause(); });
+    holdStill();
 }

@@ -12,29 +12,16 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/render/WholeRedrawFixture.h"
 
 namespace {
 
 using kt::Color4B;
 
-class DamageRedrawTest : public RenderFixture {
+class DamageRedrawTest : public WholeRedrawFixture {
 public:
     void SetUp() override {
-        RenderFixture::SetUp();
-        useFrame(150, 220);
-        ASSERT_TRUE(whole.init(150, 220));
-        whole.setDamageTracking(false);
-        writePicture("sky.png", 100, 100, [](int x, int y) {
-            return Color4B{uint8_t(120 + x), uint8_t(150 + y / 2), 230, 255};
-        });
-        writePicture("blob.png", 24, 16, [](int x, int y) {
-            const float dx = (x + 0.5f - 12) / 12, dy = (y + 0.5f - 8) / 8;
-            const float edge = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 4, 0.0f, 1.0f);
-            const auto a = uint8_t(edge * 255);
-            return Color4B{uint8_t(x * 10 * a / 255), uint8_t(200 * a / 255),
-                           uint8_t(y * 12 * a / 255), a};
-        });
+        WholeRedrawFixture::SetUp();
         writeSolid("dot.png", 6, 6, {255, 255, 255, 255});
         folder.write(
             "sparks.plist",
@@ -57,24 +44,6 @@ public:
         parent->addChild(s);
         return s;
     }
-
-    // Draws the scene both ways and expects the same pixels; the tracked frame's changed area.
-    long long drawBoth(kt::Scene* scene, int frameNumber) {
-        const kt::Image& tracked = renderer.renderScene(scene);
-        const kt::Image& reference = whole.renderScene(scene);
-        for (int y = 0; y < tracked.height(); ++y)
-            for (int x = 0; x < tracked.width(); ++x)
-                if (tracked.pixel(x, y) != reference.pixel(x, y)) {
-                    ADD_FAILURE() << "frame " << frameNumber << " differs at " << x << "," << y;
-                    return -1;
-                }
-        long long changed = 0;
-        for (const kt::PixelRect& r : renderer.getDamage())
-            changed += (long long)r.width * r.height;
-        return changed;
-    }
-
-    kt::Renderer whole;
 };
 
 TEST_F(DamageRedrawTest, EveryFrameMatchesAWholeRedrawWhileTheSceneChanges) {

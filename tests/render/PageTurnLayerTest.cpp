@@ -8,31 +8,18 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transition.h"
-#include "tests/render/RenderFixture.h"
+#include "tests/render/WholeRedrawFixture.h"
 
 namespace {
 
 using kt::Color4B;
 
-class PageTurnLayerTest : public RenderFixture {
+class PageTurnLayerTest : public WholeRedrawFixture {
 public:
     void SetUp() override {
-        RenderFixture::SetUp();
-        useFrame(150, 220);
-        ASSERT_TRUE(whole.init(150, 220));
-        whole.setDamageTracking(false);
-        writePicture("sky.png", 100, 100, [](int x, int y) {
-            return Color4B{uint8_t(120 + x), uint8_t(150 + y / 2), 230, 255};
-        });
+        WholeRedrawFixture::SetUp();
         writePicture("grass.png", 100, 100, [](int x, int y) {
             return Color4B{uint8_t(40 + y), uint8_t(160 + x / 2), uint8_t(60 + x), 255};
-        });
-        writePicture("blob.png", 24, 16, [](int x, int y) {
-            const float dx = (x + 0.5f - 12) / 12, dy = (y + 0.5f - 8) / 8;
-            const auto a =
-                uint8_t(std::clamp((1 - std::sqrt(dx * dx + dy * dy)) * 4, 0.0f, 1.0f) * 255);
-            return Color4B{uint8_t(x * 10 * a / 255), uint8_t(200 * a / 255),
-                           uint8_t(y * 12 * a / 255), a};
         });
     }
 
@@ -82,32 +69,6 @@ public:
         s.stencil->setPosition(frame * 0.4f - 10, 0);
         if (s.card) s.card->setScale(1 + frame * 0.02f);
     }
-
-    // Draws the running scene both ways and expects the same pixels, and the tracked frame's
-    // damage to hold every pixel that changed since its last frame.
-    void drawBoth(int frame) {
-        kt::Scene* running = kt::Director::getInstance()->getRunningScene();
-        const kt::Image before = renderer.getFrame();
-        const kt::Image& tracked = renderer.renderScene(running);
-        const kt::Image& reference = whole.renderScene(running);
-        for (int y = 0; y < tracked.height(); ++y)
-            for (int x = 0; x < tracked.width(); ++x) {
-                if (tracked.pixel(x, y) != reference.pixel(x, y)) {
-                    ADD_FAILURE() << "frame " << frame << " differs at " << x << "," << y;
-                    return;
-                }
-                if (tracked.pixel(x, y) == before.pixel(x, y)) continue;
-                bool inDamage = false;
-                for (const kt::PixelRect& r : renderer.getDamage()) inDamage |= r.contains(x, y);
-                if (!inDamage) {
-                    ADD_FAILURE() << "frame " << frame << " changed outside its damage at " << x
-                                  << "," << y;
-                    return;
-                }
-            }
-    }
-
-    kt::Renderer whole;
 };
 
 TEST_F(PageTurnLayerTest, EveryFrameMatchesTheTurnDrawnWholeWhileBothScenesMove) {
@@ -128,7 +89,7 @@ TEST_F(PageTurnLayerTest, EveryFrameMatchesTheTurnDrawnWholeWhileBothScenesMove)
         for (; frame < 4; ++frame) {
             move(old, frame);
             director->step(1 / 60.0f);
-            drawBoth(frame);
+            drawBoth(director->getRunningScene(), frame);
         }
         Screen next = screen("grass.png", c.popUps);
         director->replaceScene(kt::TransitionPageTurn::create(0.5f, next.scene.get(), backwards));
@@ -138,7 +99,7 @@ TEST_F(PageTurnLayerTest, EveryFrameMatchesTheTurnDrawnWholeWhileBothScenesMove)
             move(old, frame);
             move(next, frame);
             director->step(1 / 60.0f);
-            drawBoth(frame);
+            drawBoth(director->getRunningScene(), frame);
         }
         EXPECT_EQ(director->getRunningScene(), next.scene.get());
     }
