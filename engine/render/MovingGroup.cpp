@@ -1,6 +1,8 @@
 #include "engine/render/MovingGroup.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
@@ -21,6 +23,14 @@ constexpr int kMargin = 2;
 AffineTransform linearPart(AffineTransform m) {
     m.tx = m.ty = 0;
     return m;
+}
+
+// The same sizes along the group's own axes, unturned: the picture is made upright, so the
+// children in it are only scaled, which is what they keep pictures of, and the one turn is
+// the picture's own as it is drawn.
+AffineTransform uprightPart(const AffineTransform& m) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    return AffineTransform::scaling(sx, double(m.a) * m.d - double(m.b) * m.c < 0 ? -sy : sy);
 }
 
 double areaScale(const AffineTransform& m) {
@@ -89,6 +99,9 @@ MovingGroup* MovingGroup::gatherChildrenOf(Node* parent) {
     MovingGroup* group = parent ? create() : nullptr;
     if (!group) return nullptr;
     group->setContentSize(parent->getContentSize());
+    // Passed on as the parent passed them, so that its children see the same world.
+    group->setCascadeOpacityEnabled(parent->isCascadeOpacityEnabled());
+    group->setCascadeColorEnabled(parent->isCascadeColorEnabled());
     const std::vector<RefPtr<Node>> children(parent->getChildren().begin(),
                                              parent->getChildren().end());
     for (const RefPtr<Node>& child : children) {
@@ -165,30 +178,88 @@ void MovingGroup::visit(Renderer& renderer, const AffineTransform& parentToWorld
         AffineTransform::concat(_localToPicture.inverted(), toWorld);
     // Through the renderer, as any picture: drawn straight onto the frame with pixman instead,
     // a part redrawn in an area could differ by a level from the same part drawn whole.
-    renderer.drawPicture(_picture->picture(), pictureToWorld, DrawStyle{});
+    DrawStyle style;
+    style.opacity = shownOpacity();
+    renderer.drawPicture(_picture->picture(), pictureToWorld, style);
+}
+
+uint8_t MovingGroup::shownOpacity() const {
+    return _cascadeOpacity ? _displayedOpacity : 255;
 }
 
 bool MovingGroup::preparePicture(Renderer& renderer, const AffineTransform& toPixels) {
     if (_picture && _pictureFrame == _frame) return true;
     // The picture starts at the size the children had while still, so the pictures they keep
     // at that size serve; it changes size only when the group has grown or shrunk a lot.
-    const AffineTransform shown = linearPart(toPixels);
-    AffineTransform space = _picture ? linearPart(_localToPicture) : linearPart(_stillToPixels);
+    const AffineTransform shown = uprightPart(toPixels);
+    AffineTransform space = _picture ? linearPart(_localToPicture) : uprightPart(_stillToPixels);
     const double kept = areaScale(space);
     const double ratio = kept > 0 ? std::sqrt(areaScale(shown) / kept) : 0;
-    if (!(ratio >= kMostReduction && ratio <= kMostEnlargement)) space = shown;
+    if (!(ratio >= kMostReduction && ratio <= kMostEnlargement)) {
+        space = shown;
+        // A group growing (a card coming up) gets its picture a size ahead, so that it is made
+        // a few times on the way instead of at every frame.
+        if (ratio > kMostEnlargement)
+            for (float* v : {&space.a, &space.b, &space.c, &space.d}) *v *= kGrowthHeadroom;
+    }
+    const Texture* held = _picture.get();
+    const AffineTransform heldSpace = _localToPicture;
     if (!fitPicture(space)) {
         forgetPicture();
         return false;
     }
+    // The children go into the picture at their full opacity, and the group's fades the
+    // picture as a whole: a card fading in as it grows keeps one picture.
+    const uint8_t opacity = shownOpacity();
+    if (opacity != 255)
+        for (Node* child : _children) child->updateDisplayedOpacity(255);
     Image& image = _picture->mutableImage();
-    Surface surface = Surface::of(image);
-    compositor::clear(surface, surface.clip, {0, 0, 0, 0});
     _drawingPicture = true;
-    renderer.renderNode(this, image, _localToPicture);
+    const bool whole = _picture.get() != held || _localToPicture != heldSpace;
+    if (redrawChanged(renderer, image, whole)) _picture->touch();
     _drawingPicture = false;
-    _picture->touch();
+    if (opacity != 255)
+        for (Node* child : _children) child->updateDisplayedOpacity(opacity);
     _pictureFrame = _frame;
+    return true;
+}
+
+// Draws again what the children draw otherwise than when the picture was last drawn (the
+// whole picture when it is new): false when every pixel stays.
+bool MovingGroup::redrawChanged(Renderer& renderer, Image& image, bool whole) {
+    std::vector<Mark> marks;
+    marks.reserve(_children.size());
+    for (Node* child : _children) {
+        Mark mark{child, 0, {}};
+        mark.pixels = renderer.measureNode(child, image, _localToPicture, mark.signature);
+        marks.push_back(mark);
+    }
+    PixelRect changed;
+    if (!whole && marks.size() == _marks.size()) {
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const Mark &was = _marks[i], &is = marks[i];
+            if (was.child != is.child) {
+                whole = true;
+                break;
+            }
+            if (was.signature == is.signature) continue;
+            changed = changed.united(was.pixels).united(is.pixels);
+        }
+    } else {
+        whole = true;
+    }
+    _marks = std::move(marks);
+    const PixelRect all{0, 0, image.width(), image.height()};
+    // A filtered picture reaches a pixel past what it covers.
+    PixelRect area = whole ? all
+                           : PixelRect{changed.x - kMargin, changed.y - kMargin,
+                                       changed.width + 2 * kMargin, changed.height + 2 * kMargin}
+                                 .intersected(all);
+    if (!whole && changed.empty()) return false;
+    if (area.empty()) return false;
+    Surface surface = Surface::of(image);
+    compositor::clear(surface, area, {0, 0, 0, 0});
+    renderer.renderNode(this, image, _localToPicture, area);
     return true;
 }
 

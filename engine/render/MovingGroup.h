@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/math/Rect.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -21,10 +23,13 @@ class Renderer;
 // are drawn straight into the frame, as any node's are.
 //
 // To a child the group is a plain node: put it at its parent's origin, unscaled, and children
-// see the same world. The picture is drawn again in every frame that shows it, so what the
-// children do meanwhile shows too. What tells the picture from a straight draw, while it
-// shows: children are blended onto a clear picture (only blends other than the normal one can
-// tell), what a child draws outside its own box (a label's overhanging glyph) is cut, and the
+// see the same world. The picture is upright in the group's own axes (the children in it are
+// only scaled; the turn is the picture's), and it is drawn again in a frame only when what the
+// children would draw into it changed, so what they do meanwhile shows too. What tells the
+// picture from a straight draw, while it shows: children are blended onto a clear picture
+// (only blends other than the normal one can tell), the group's cascaded opacity fades the
+// picture as a whole (where children overlap, the one below no longer shows through the one
+// above), what a child draws outside its own box (a label's overhanging glyph) is cut, and the
 // group inside a stencil counts with its drawn alpha rather than as rectangles. A subtree with
 // particles in it is drawn straight, as they may fly anywhere, unless a clip inside the group
 // holds them.
@@ -54,6 +59,8 @@ public:
     // much of it or shrunk below the lower bound, so it is never enlarged much.
     static constexpr float kMostEnlargement = 1.1f;
     static constexpr float kMostReduction = 0.5f;
+    // Made again as it grows, the picture is made this much bigger than it shows.
+    static constexpr float kGrowthHeadroom = 1.3f;
     // Beyond this many pixels the subtree is drawn straight (the most the renderer keeps of
     // one transformed picture, too).
     static constexpr long long kMaxPicturePixels = 2560ll * 2560;
@@ -64,6 +71,7 @@ private:
     void noteFrame();
     bool preparePicture(Renderer& renderer, const AffineTransform& toPixels);
     bool fitPicture(const AffineTransform& linear);
+    uint8_t shownOpacity() const;
     void forgetPicture();
 
     unsigned long long _frame = 0;
@@ -77,6 +85,15 @@ private:
 
     RefPtr<Texture> _picture;
     unsigned long long _pictureFrame = 0;
+    // What each child drew into the picture, and where: a child that draws otherwise has its
+    // old and new pixels drawn again, the rest of the picture stays.
+    struct Mark {
+        const Node* child = nullptr;
+        uint64_t signature = 0;
+        PixelRect pixels;
+    };
+    std::vector<Mark> _marks;
+    bool redrawChanged(Renderer& renderer, Image& image, bool whole);
     AffineTransform _localToPicture;  // node points to picture pixels (y down)
 };
 

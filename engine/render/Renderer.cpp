@@ -421,7 +421,10 @@ void Renderer::clearPendingFrame() {
 }
 
 void Renderer::record(const PixelRect& bounds, uint64_t signature) {
-    if (!_recording || _measureDepth > 0 || _targets.size() != 1) return;
+    if (!_recording || _targets.size() != 1) return;
+    if (_measureDepth > 0 && _measureDepth != _stencilRecordDepth) return;
+    // A stencil's own draws are told from the draws it shapes.
+    if (_measureDepth > 0) signature = mixInto(signature, 0x9e3779b97f4a7c15ull);
     const ClipLevel& clip = target().clips.back();
     _recordingInto->add(bounds.intersected(clip.rect), mixInto(signature, clip.signature));
 }
@@ -457,6 +460,28 @@ void Renderer::renderNode(Node* node, Image& image, const AffineTransform& world
     node->visit(*this, AffineTransform::identity());
     endTarget();
     _measuring = measuring;
+}
+
+void Renderer::renderNode(Node* node, Image& image, const AffineTransform& worldToPixels,
+                          const PixelRect& area) {
+    if (!node || image.empty()) return;
+    const bool measuring = std::exchange(_measuring, false);
+    beginTarget(image, worldToPixels);
+    if (pushClipPixels(area)) node->visit(*this, AffineTransform::identity());
+    popClip();
+    endTarget();
+    _measuring = measuring;
+}
+
+PixelRect Renderer::measureNode(Node* node, Image& image, const AffineTransform& worldToPixels,
+                                uint64_t& signature) {
+    signature = 0;
+    if (!node || image.empty()) return {};
+    beginTarget(image, worldToPixels);
+    const PixelRect covered =
+        measure([&] { node->visit(*this, AffineTransform::identity()); }, signature);
+    endTarget();
+    return covered;
 }
 
 const AffineTransform& Renderer::worldToPixels() const {
@@ -654,15 +679,28 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         level.mask = outer.mask;
         level.signature = outer.signature;
         if (outer.mask) level.rect = level.rect.intersected(outer.mask->area());
+        // Drawing part of the tracked picture, the mask is made for that part alone.
+        if (!_measuring && target().image == _tracked)
+            level.rect = level.rect.intersected(_drawArea);
     }
     if (_measuring) {
         // Content bounds stand for the clipped content; the stencil still shapes the result.
+        // Recording the frame, the stencil's draws go into the tiles they reach, each as a draw
+        // of its own: a pixel's mask depends on those alone, so a bite taken out of a big
+        // picture changes the tiles of the bite, not every tile of the picture. Elsewhere the
+        // stencil's whole signature stands for it in what it shapes.
+        const bool ownTiles = _recording && _measureDepth == 0 && _targets.size() == 1;
         uint64_t inner = 0;
         PixelRect area;
-        if (stencil) area = measure([&] { stencil->visit(*this, nodeToWorld); }, inner);
+        if (stencil) {
+            const int outerDepth = std::exchange(_stencilRecordDepth, ownTiles ? 1 : -1);
+            area = measure([&] { stencil->visit(*this, nodeToWorld); }, inner);
+            _stencilRecordDepth = outerDepth;
+        }
         if (!inverted) level.rect = level.rect.intersected(area);
         noteDraw({inner, bitsOf(alphaThreshold), uint64_t(inverted)});
-        noteClip(level, {inner, bitsOf(alphaThreshold), uint64_t(inverted)});
+        noteClip(level, {ownTiles ? 0x7f4a7c159e3779b9ull : inner, bitsOf(alphaThreshold),
+                         uint64_t(inverted)});
         target().clips.push_back(std::move(level));
         return true;
     }

@@ -66,6 +66,14 @@ public:
     void endTarget();
     // Draws a subtree into `image`: the node's own transform is taken relative to the picture.
     void renderNode(Node* node, Image& image, const AffineTransform& worldToPixels);
+    // The same, changing only the pixels of `area`.
+    void renderNode(Node* node, Image& image, const AffineTransform& worldToPixels,
+                    const PixelRect& area);
+    // What renderNode would draw, told as one number and drawn nowhere: the same while the
+    // subtree would draw the same pictures, shapes and clips in the same places. Returns the
+    // pixels those draws cover (filtered pictures may reach a pixel beyond).
+    PixelRect measureNode(Node* node, Image& image, const AffineTransform& worldToPixels,
+                          uint64_t& signature);
 
     // --- For nodes while they draw ---------------------------------------------------------
     // `pictureToWorld` maps the picture's pixels (y down from its top-left) to world points.
@@ -154,6 +162,7 @@ private:
     PixelRect _measured;
     uint64_t _signature = 0;  // what the measured draws were
     int _measureDepth = 0;    // measure() calls under way
+    int _stencilRecordDepth = -1;  // the measure depth whose draws a frame's stencil records
     bool _frameClearPending = false;
     std::vector<KeptMask> _keptMasks;
     const Node* _cover = nullptr;  // the frame's last cover drawn outside any clip
