@@ -124,7 +124,10 @@ kt::Node* StudioLayer::getNodeByName(std::string name) const {
 }
 
 void StudioLayer::moveAsOne(const std::string& name) {
-    if (kt::Node* node = getNodeByName(name)) kt::MovingGroup::gatherChildrenOf(node);
+    kt::Node* node = getNodeByName(name);
+    kt::MovingGroup* group = node ? kt::MovingGroup::gatherChildrenOf(node) : nullptr;
+    // The node is what the timeline grows and turns: its picture is made at its resting size.
+    if (group) group->setMadeAtParentsRest(true);
 }
 
 kt::Vec2 StudioLayer::getPosinWord(std::string name) const {

@@ -292,8 +292,8 @@ bool bakeToKeep(TransformCache& cache, TransformCache::Entry& entry, pixman_imag
 // Lines a baked picture up with the surface at the whole pixel nearest to `m`'s translation.
 bool placeBaked(Source& source, const Surface& surface, const Picture& picture, const Image& baked,
                 int originX, int originY, const AffineTransform& m) {
-    const int placeX = int(std::lround(m.tx)) + originX;
-    const int placeY = int(std::lround(m.ty)) + originY;
+    const int placeX = int(nearestPixel(m.tx)) + originX;
+    const int placeY = int(nearestPixel(m.ty)) + originY;
     source.image = baked.pixmanImage();
     source.box = limit({placeX, placeY, baked.width(), baked.height()}, surface);
     source.srcX = source.box.x - placeX;
@@ -309,7 +309,7 @@ bool placeBaked(Source& source, const Surface& surface, const Picture& picture, 
 std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture& picture,
                           const AffineTransform& m, const PixelRect& bounds, Color3B tint) {
     const AffineTransform local = linearPart(m);
-    const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
+    const int shiftX = int(nearestPixel(m.tx)), shiftY = int(nearestPixel(m.ty));
     const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
     if (box.empty()) return 0;
     source.scratch = ScratchPool::shared().takeImage(box.width, box.height);
@@ -332,7 +332,7 @@ std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture&
 // than it copies and blends a bake.)
 std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransform& m,
                       const PixelRect& bounds) {
-    const int shiftX = int(std::lround(m.tx)), shiftY = int(std::lround(m.ty));
+    const int shiftX = int(nearestPixel(m.tx)), shiftY = int(nearestPixel(m.ty));
     const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
     if (box.empty()) return 0;
     source.direct = true;
@@ -348,8 +348,8 @@ std::size_t aimDirect(Source& source, const Surface& surface, const AffineTransf
 
 AffineTransform drawnTransform(const Picture& picture, AffineTransform m, TransformReuse reuse) {
     const auto placed = [](AffineTransform t) {
-        t.tx = float(std::lround(t.tx));
-        t.ty = float(std::lround(t.ty));
+        t.tx = float(nearestPixel(t.tx));
+        t.ty = float(nearestPixel(t.ty));
         return t;
     };
     // The same choices prepareSource() makes, without drawing.
@@ -378,7 +378,7 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
     const bool needsTint = tint != Color3B::white();
 
     if (isIdentityLinear(m) && !needsTint) {
-        const int ox = int(std::lround(m.tx)), oy = int(std::lround(m.ty));
+        const int ox = int(nearestPixel(m.tx)), oy = int(nearestPixel(m.ty));
         source.box = limit({ox, oy, picture.region.width, picture.region.height}, surface);
         source.srcX = source.box.x - ox;
         source.srcY = source.box.y - oy;
@@ -422,8 +422,8 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
             const PixelRect whole = transformedBounds(picture.region, linearPart(m));
             const std::size_t wholePixels = std::size_t(whole.width) * whole.height;
             if (!quantized && entry.bakedPixels < wholePixels) {
-                const bool direct = spanCanBlend && tintToBake == Color3B::white() &&
-                                    !isAxisAligned(m);
+                const bool direct =
+                    spanCanBlend && tintToBake == Color3B::white() && !isAxisAligned(m);
                 const std::size_t baked =
                     direct ? aimDirect(source, surface, m, whole)
                            : bakeShownPart(source, surface, picture, m, whole, tintToBake);
@@ -439,7 +439,7 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
     }
 
     if (isIdentityLinear(m)) {
-        const int ox = int(std::lround(m.tx)), oy = int(std::lround(m.ty));
+        const int ox = int(nearestPixel(m.tx)), oy = int(nearestPixel(m.ty));
         source.box = limit({ox, oy, picture.region.width, picture.region.height}, surface);
         source.srcX = source.box.x - ox;
         source.srcY = source.box.y - oy;
@@ -535,10 +535,9 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     const bool tintFirst = style.tint != Color3B::white() && plan != Plan::Add;
     Source source;
     // Blends our span does exactly as pixman does them (a copy only where nothing limits it).
-    const bool spanCanBlend =
-        style.tint == Color3B::white() &&
-        ((plan == Plan::Over && !(surface.mask && style.opacity < 255)) ||
-         (plan == Plan::Copy && !surface.mask && style.opacity == 255));
+    const bool spanCanBlend = style.tint == Color3B::white() &&
+                              ((plan == Plan::Over && !(surface.mask && style.opacity < 255)) ||
+                               (plan == Plan::Copy && !surface.mask && style.opacity == 255));
     if (!prepareSource(source, surface, picture, pictureToSurface, reuse,
                        tintFirst ? style.tint : Color3B::white(), spanCanBlend))
         return;
@@ -633,7 +632,7 @@ bool replacesSurface(const Surface& surface, const Picture& picture,
         return false;
     PixelRect bounds;
     if (isIdentityLinear(pictureToSurface))
-        bounds = {int(std::lround(pictureToSurface.tx)), int(std::lround(pictureToSurface.ty)),
+        bounds = {int(nearestPixel(pictureToSurface.tx)), int(nearestPixel(pictureToSurface.ty)),
                   picture.region.width, picture.region.height};
     else
         bounds = transformedBounds(picture.region, pictureToSurface);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -14,6 +15,13 @@ namespace kt {
 
 // The pixman drawing primitives everything on screen goes through. Pixel spaces have x to the
 // right and y down from a picture's top-left corner; pixel centres sit at +0.5.
+
+// The whole pixel nearest to a coordinate, halves going up: the same step wherever the
+// pixels start, so that a part of a picture drawn with its corner moved lands where the whole
+// does (std::lround takes halves away from zero, which flips below zero).
+inline int nearestPixel(double v) {
+    return int(std::floor(v + 0.5));
+}
 
 // Part of an image to draw.
 struct Picture {

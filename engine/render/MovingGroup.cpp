@@ -1,9 +1,9 @@
 #include "engine/render/MovingGroup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <typeinfo>
 #include <vector>
 
@@ -19,6 +19,8 @@ namespace {
 
 // Pixels left clear around the children's boxes, for filtering at their edges.
 constexpr int kMargin = 2;
+// And around a picture made again because a child grew out of it.
+constexpr int kSpare = 8;
 
 AffineTransform linearPart(AffineTransform m) {
     m.tx = m.ty = 0;
@@ -191,16 +193,13 @@ bool MovingGroup::preparePicture(Renderer& renderer, const AffineTransform& toPi
     if (_picture && _pictureFrame == _frame) return true;
     // The picture starts at the size the children had while still, so the pictures they keep
     // at that size serve; it changes size only when the group has grown or shrunk a lot.
-    const AffineTransform shown = uprightPart(toPixels);
-    AffineTransform space = _picture ? linearPart(_localToPicture) : uprightPart(_stillToPixels);
-    const double kept = areaScale(space);
-    const double ratio = kept > 0 ? std::sqrt(areaScale(shown) / kept) : 0;
-    if (!(ratio >= kMostReduction && ratio <= kMostEnlargement)) {
-        space = shown;
-        // A group growing (a card coming up) gets its picture a size ahead, so that it is made
-        // a few times on the way instead of at every frame.
-        if (ratio > kMostEnlargement)
-            for (float* v : {&space.a, &space.b, &space.c, &space.d}) *v *= kGrowthHeadroom;
+    AffineTransform space;
+    if (!(_madeAtParentsRest && parentsRest(toPixels, space))) {
+        const AffineTransform shown = uprightPart(toPixels);
+        space = _picture ? linearPart(_localToPicture) : uprightPart(_stillToPixels);
+        const double kept = areaScale(space);
+        const double ratio = kept > 0 ? std::sqrt(areaScale(shown) / kept) : 0;
+        if (!(ratio >= kMostReduction && ratio <= kMostEnlargement)) space = shown;
     }
     const Texture* held = _picture.get();
     const AffineTransform heldSpace = _localToPicture;
@@ -222,6 +221,24 @@ bool MovingGroup::preparePicture(Renderer& renderer, const AffineTransform& toPi
         for (Node* child : _children) child->updateDisplayedOpacity(opacity);
     _pictureFrame = _frame;
     return true;
+}
+
+// The group's size on screen with its parent unscaled and unturned where it stands.
+bool MovingGroup::parentsRest(const AffineTransform& toPixels, AffineTransform& space) const {
+    if (!_parent) return false;
+    const AffineTransform parent = _parent->getNodeToParentTransform();
+    if (areaScale(parent) < 1e-12 || areaScale(getNodeToParentTransform()) < 1e-12) return false;
+    // toPixels = own, then parent, then what is above: take the parent's turn and size out.
+    const AffineTransform above = AffineTransform::concat(
+        parent.inverted(),
+        AffineTransform::concat(getNodeToParentTransform().inverted(), toPixels));
+    const AffineTransform resting = AffineTransform::concat(
+        getNodeToParentTransform(),
+        AffineTransform::concat(AffineTransform::translation(parent.tx, parent.ty), above));
+    space = uprightPart(resting);
+    // Rounded, so that the frames of one animation agree on it to the bit.
+    for (float* v : {&space.a, &space.d}) *v = std::round(*v * 1024.0f) / 1024.0f;
+    return areaScale(space) > 1e-12;
 }
 
 // Draws again what the children draw otherwise than when the picture was last drawn (the
@@ -255,8 +272,9 @@ bool MovingGroup::redrawChanged(Renderer& renderer, Image& image, bool whole) {
                            : PixelRect{changed.x - kMargin, changed.y - kMargin,
                                        changed.width + 2 * kMargin, changed.height + 2 * kMargin}
                                  .intersected(all);
-    if (!whole && changed.empty()) return false;
-    if (area.empty()) return false;
+    _drawnPixels = 0;
+    if ((!whole && changed.empty()) || area.empty()) return false;
+    _drawnPixels = (long long)area.width * area.height;
     Surface surface = Surface::of(image);
     compositor::clear(surface, area, {0, 0, 0, 0});
     renderer.renderNode(this, image, _localToPicture, area);
@@ -273,15 +291,22 @@ bool MovingGroup::fitPicture(const AffineTransform& linear) {
         return false;
     const Rect box = linear.applyRect(extent);
     if (!(box.size.width < 1e6f && box.size.height < 1e6f)) return false;
-    const int left = int(std::floor(box.getMinX())) - kMargin;
-    const int top = int(std::floor(box.getMinY())) - kMargin;
-    const int right = int(std::ceil(box.getMaxX())) + kMargin;
-    const int bottom = int(std::ceil(box.getMaxY())) + kMargin;
+    int left = int(std::floor(box.getMinX())) - kMargin;
+    int top = int(std::floor(box.getMinY())) - kMargin;
+    int right = int(std::ceil(box.getMaxX())) + kMargin;
+    int bottom = int(std::ceil(box.getMaxY())) + kMargin;
     if (_picture && linearPart(_localToPicture) == linear) {
         const int heldLeft = int(-_localToPicture.tx), heldTop = int(-_localToPicture.ty);
-        if (left >= heldLeft && top >= heldTop && right <= heldLeft + _picture->getPixelsWide() &&
-            bottom <= heldTop + _picture->getPixelsHigh())
+        const int heldRight = heldLeft + _picture->getPixelsWide(),
+                  heldBottom = heldTop + _picture->getPixelsHigh();
+        if (left >= heldLeft && top >= heldTop && right <= heldRight && bottom <= heldBottom)
             return true;
+        // Outgrown at the same size (a child swelling as it is pressed): the new picture holds
+        // the old one's box too, so that a child swinging back and forth makes it once.
+        left = std::min(left, heldLeft) - kSpare;
+        top = std::min(top, heldTop) - kSpare;
+        right = std::max(right, heldRight) + kSpare;
+        bottom = std::max(bottom, heldBottom) + kSpare;
     }
     const int width = right - left, height = bottom - top;
     if (width <= 0 || height <= 0 || (long long)width * height > kMaxPicturePixels) return false;

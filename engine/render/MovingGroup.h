@@ -50,8 +50,16 @@ public:
     void setSlidesDrawnStraight(bool straight) { _slidesDrawnStraight = straight; }
     bool isSlidesDrawnStraight() const { return _slidesDrawnStraight; }
 
+    // Off by default: the picture's size follows the group's on screen. On, it is made at the
+    // size the group has when its parent stands unscaled and unturned: a card that grows and
+    // turns into place (its parent animated) is drawn into one picture for the whole way, the
+    // size it will rest at, instead of again at each step of its growth.
+    void setMadeAtParentsRest(bool on) { _madeAtParentsRest = on; }
+
     // Whether the last frame drawn showed the picture (for tests).
     bool isShowingPicture() const { return _showing; }
+    // Pixels of the picture drawn in the last frame drawn (for tests).
+    long long pictureDrawnPixels() const { return _drawnPixels; }
     // Bytes held by the picture (nothing while the group holds still).
     std::size_t pictureBytes() const;
 
@@ -59,8 +67,6 @@ public:
     // much of it or shrunk below the lower bound, so it is never enlarged much.
     static constexpr float kMostEnlargement = 1.1f;
     static constexpr float kMostReduction = 0.5f;
-    // Made again as it grows, the picture is made this much bigger than it shows.
-    static constexpr float kGrowthHeadroom = 1.3f;
     // Beyond this many pixels the subtree is drawn straight (the most the renderer keeps of
     // one transformed picture, too).
     static constexpr long long kMaxPicturePixels = 2560ll * 2560;
@@ -72,6 +78,7 @@ private:
     bool preparePicture(Renderer& renderer, const AffineTransform& toPixels);
     bool fitPicture(const AffineTransform& linear);
     uint8_t shownOpacity() const;
+    bool parentsRest(const AffineTransform& toPixels, AffineTransform& space) const;
     void forgetPicture();
 
     unsigned long long _frame = 0;
@@ -80,6 +87,7 @@ private:
     bool _showing = false;
     bool _drawingPicture = false;
     bool _slidesDrawnStraight = false;
+    bool _madeAtParentsRest = false;
     AffineTransform _world;          // node to world in the frame noted last
     AffineTransform _stillToPixels;  // node to pixels as last drawn straight
 
@@ -93,6 +101,7 @@ private:
         PixelRect pixels;
     };
     std::vector<Mark> _marks;
+    long long _drawnPixels = 0;
     bool redrawChanged(Renderer& renderer, Image& image, bool whole);
     AffineTransform _localToPicture;  // node points to picture pixels (y down)
 };

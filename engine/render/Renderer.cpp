@@ -14,7 +14,9 @@
 
 namespace kt {
 
-Renderer::Renderer() { Node::setCoverHook(&Renderer::coverBegins); }
+Renderer::Renderer() {
+    Node::setCoverHook(&Renderer::coverBegins);
+}
 Renderer::~Renderer() = default;
 
 bool Renderer::init(int widthPx, int heightPx) {
@@ -382,7 +384,9 @@ void Renderer::drawArea(Node* scene, const PixelRect& area, Split split) {
     _split = Split::None;
 }
 
-void Renderer::coverBegins(Renderer& renderer, const Node& node) { renderer.noteCover(node); }
+void Renderer::coverBegins(Renderer& renderer, const Node& node) {
+    renderer.noteCover(node);
+}
 
 void Renderer::noteCover(const Node& node) {
     // Inside a clip, a stencil or another picture, what is under the node is not all that was
@@ -484,6 +488,14 @@ PixelRect Renderer::measureNode(Node* node, Image& image, const AffineTransform&
     return covered;
 }
 
+AffineTransform Renderer::toTarget(const AffineTransform& nodeToWorld) const {
+    const Target& t = _targets.back();
+    AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
+    m.tx -= float(t.originX);
+    m.ty -= float(t.originY);
+    return m;
+}
+
 const AffineTransform& Renderer::worldToPixels() const {
     static const AffineTransform identity;
     return _targets.empty() ? identity : _targets.back().worldToPixels;
@@ -501,10 +513,12 @@ Surface Renderer::currentSurface() {
 void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictureToWorld,
                            const DrawStyle& style, TransformReuse reuse) {
     if (_targets.empty() || picture.empty()) return;
-    const AffineTransform m = AffineTransform::concat(pictureToWorld, target().worldToPixels);
+    const AffineTransform m = toTarget(pictureToWorld);
     if (_measuring) {
         const PixelRect bounds = compositor::transformedBounds(picture.region, m);
+        const PixelRect reached = compositor::reachedBounds(picture.region, m);
         _measured = _measured.united(bounds);
+        _reached = _reached.united(reached);
         uint64_t draw = mixInto(picture.contentId,
                                 uint64_t(picture.region.x) << 32 | uint32_t(picture.region.y));
         // A frame's draws are told by what they draw: a picture drifting by a fraction of a
@@ -516,7 +530,7 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
                            bitsOf(drawn), bitsOf(style), uint64_t(reuse)})
             draw = mixInto(draw, v);
         noteDraw({draw});
-        record(compositor::reachedBounds(picture.region, m), draw);
+        record(reached, draw);
         return;
     }
     if (leavesOut()) return;
@@ -538,7 +552,7 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
 void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Color4B straight,
                         BlendFunc blend) {
     if (_targets.empty() || leavesOut()) return;
-    const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
+    const AffineTransform m = toTarget(nodeToWorld);
     if (!_measuring && !target().shapesOnly && blend == BlendFunc::normal() &&
         std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f) {
         // Upright rectangles fill whole pixels directly.
@@ -546,10 +560,18 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
         const float l = std::min(p.x, q.x), r = std::max(p.x, q.x);
         const float t = std::min(p.y, q.y), b = std::max(p.y, q.y);
         if (r - l < 1e7f && b - t < 1e7f) {
-            const int x0 = int(std::lround(l)), y0 = int(std::lround(t));
+            const int x0 = int(nearestPixel(l)), y0 = int(nearestPixel(t));
+            const PixelRect area{x0, y0, int(nearestPixel(r)) - x0, int(nearestPixel(b)) - y0};
+            if (_frameClearPending && _split == Split::Cover && target().image == _tracked &&
+                target().clips.size() == 1 && area.intersected(_drawArea) == _drawArea) {
+                // A pop-up's dim over the whole area: laid on the backdrop as it is copied.
+                _frameClearPending = false;
+                Surface surface{_tracked, _drawArea, nullptr};
+                compositor::copyUnderColour(surface, _backdrop, straight);
+                return;
+            }
             Surface surface = currentSurface();
-            compositor::fillArea(
-                surface, {x0, y0, int(std::lround(r)) - x0, int(std::lround(b)) - y0}, straight);
+            compositor::fillArea(surface, area, straight);
         }
         return;
     }
@@ -563,7 +585,7 @@ void Renderer::fillRect(const Rect& rect, const AffineTransform& nodeToWorld, Co
 void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransform& nodeToWorld,
                            Color4B straight, BlendFunc blend) {
     if (_targets.empty() || nodePoints.size() < 3) return;
-    const AffineTransform m = AffineTransform::concat(nodeToWorld, target().worldToPixels);
+    const AffineTransform m = toTarget(nodeToWorld);
     std::vector<Vec2> pixels;
     pixels.reserve(nodePoints.size());
     for (const Vec2& p : nodePoints) pixels.push_back(m.apply(p));
@@ -573,14 +595,16 @@ void Renderer::fillPolygon(std::span<const Vec2> nodePoints, const AffineTransfo
 void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendFunc blend) {
     if (_measuring) {
         const PixelRect bounds = compositor::coveredPixels(points);
+        const PixelRect reached = compositor::coveredPixels(points, 1);
         _measured = _measured.united(bounds);
+        _reached = _reached.united(reached);
         uint64_t draw = 0x2545f4914f6cdd1dull;
         for (const Vec2& p : points) draw = mixInto(draw, bitsOf(p.x) << 32 | bitsOf(p.y));
         draw = mixInto(draw, uint64_t(straight.r) << 24 | uint64_t(straight.g) << 16 |
                                  uint64_t(straight.b) << 8 | straight.a);
         draw = mixInto(draw, uint64_t(blend.src) << 8 | uint64_t(blend.dst));
         noteDraw({draw});
-        record(compositor::coveredPixels(points, 1), draw);
+        record(reached, draw);
         return;
     }
     if (leavesOut()) return;
@@ -589,17 +613,21 @@ void Renderer::fillPixels(std::span<const Vec2> points, Color4B straight, BlendF
     compositor::fillPolygon(surface, points, straight, blend);
 }
 
-PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signature) {
+PixelRect Renderer::measure(const std::function<void()>& draw, uint64_t& signature,
+                            PixelRect* reached) {
     const bool measuring = std::exchange(_measuring, true);
     const PixelRect outer = std::exchange(_measured, {});
+    const PixelRect outerReach = std::exchange(_reached, {});
     const uint64_t outerSignature = std::exchange(_signature, 0x51ed27a9u);
     ++_measureDepth;
     draw();
     --_measureDepth;
     const PixelRect measured = _measured;
+    if (reached) *reached = _reached;
     signature = _signature;
     _measuring = measuring;
     _measured = outer;
+    _reached = outerReach;
     _signature = measuring ? mixInto(outerSignature, signature) : outerSignature;
     return measured;
 }
@@ -612,7 +640,7 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
     ClipLevel level;
     level.mask = outer.mask;
     level.signature = outer.signature;
-    const AffineTransform m = AffineTransform::concat(nodeToWorld, t.worldToPixels);
+    const AffineTransform m = toTarget(nodeToWorld);
     const Vec2 corners[4] = {
         m.apply({rect.getMinX(), rect.getMinY()}), m.apply({rect.getMaxX(), rect.getMinY()}),
         m.apply({rect.getMaxX(), rect.getMaxY()}), m.apply({rect.getMinX(), rect.getMaxY()})};
@@ -626,10 +654,10 @@ bool Renderer::pushClipRect(const Rect& rect, const AffineTransform& nodeToWorld
     }
     PixelRect bounds;
     if (maxX - minX < 1e7f && maxY - minY < 1e7f) {
-        const int l = int(axisAligned ? std::lround(minX) : std::floor(minX));
-        const int tp = int(axisAligned ? std::lround(minY) : std::floor(minY));
-        const int r = int(axisAligned ? std::lround(maxX) : std::ceil(maxX));
-        const int b = int(axisAligned ? std::lround(maxY) : std::ceil(maxY));
+        const int l = int(axisAligned ? nearestPixel(minX) : std::floor(minX));
+        const int tp = int(axisAligned ? nearestPixel(minY) : std::floor(minY));
+        const int r = int(axisAligned ? nearestPixel(maxX) : std::ceil(maxX));
+        const int b = int(axisAligned ? nearestPixel(maxY) : std::ceil(maxY));
         bounds = {l, tp, r - l, b - tp};
     }
     level.rect = outer.rect.intersected(bounds);
@@ -659,10 +687,15 @@ void Renderer::renderStencilInto(Node* stencil, const AffineTransform& nodeToWor
     if (out.empty()) return;
     Surface blank = Surface::of(out);
     compositor::clear(blank, blank.clip, {0, 0, 0, 0});
-    AffineTransform shifted = target().worldToPixels;
-    shifted.tx -= float(area.x);
-    shifted.ty -= float(area.y);
-    beginTarget(out, shifted);
+    // The area's corner is taken off the pixels each draw lands on, not off the world's
+    // transform: a stencil drawn for part of the frame draws that part exactly as it is drawn
+    // for the whole.
+    const Target& outer = target();
+    const AffineTransform worldToPixels = outer.worldToPixels;
+    const int originX = outer.originX + area.x, originY = outer.originY + area.y;
+    beginTarget(out, worldToPixels);
+    target().originX = originX;
+    target().originY = originY;
     target().shapesOnly = shapesOnly;
     stencil->visit(*this, nodeToWorld);
     endTarget();
@@ -704,12 +737,17 @@ bool Renderer::pushStencil(Node* stencil, const AffineTransform& nodeToWorld, fl
         target().clips.push_back(std::move(level));
         return true;
     }
-    PixelRect stencilArea;
+    // What the stencil's shapes cover shapes the clip; its picture is drawn as far as the
+    // filtering of its edges reaches, so that a pixel of the mask never depends on how far
+    // the stencil's other shapes stretch the picture.
+    PixelRect shapes, stencilArea;
     uint64_t signature = 0;
-    if (stencil) stencilArea = measure([&] { stencil->visit(*this, nodeToWorld); }, signature);
+    if (stencil)
+        shapes = measure([&] { stencil->visit(*this, nodeToWorld); }, signature, &stencilArea);
+    shapes = shapes.intersected(level.rect);
     stencilArea = stencilArea.intersected(level.rect);
 
-    if (!inverted) level.rect = stencilArea;
+    if (!inverted) level.rect = shapes;
     if (level.rect.empty()) {
         target().clips.push_back(std::move(level));
         return false;

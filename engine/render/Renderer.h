@@ -113,6 +113,7 @@ private:
     struct Target {
         Image* image = nullptr;
         AffineTransform worldToPixels;
+        int originX = 0, originY = 0;  // the picture's corner in the pixels of worldToPixels
         std::vector<ClipLevel> clips;
         bool shapesOnly = false;
     };
@@ -128,12 +129,16 @@ private:
     };
 
     Target& target() { return _targets.back(); }
+    // A node's points to the pixels of the picture drawn into.
+    AffineTransform toTarget(const AffineTransform& nodeToWorld) const;
     void drawWhole(Node* scene);
     void drawChanged(Node* scene, Image& image, DamageTiles& tiles);
     void drawFade(TransitionFade& fade, Scene* frameShowed);
     void record(const PixelRect& bounds, uint64_t signature);
     void noteClip(ClipLevel& level, std::initializer_list<uint64_t> values);
-    PixelRect measure(const std::function<void()>& draw, uint64_t& signature);
+    // The pixels the draws cover, and in `reached` those their filtering may touch.
+    PixelRect measure(const std::function<void()>& draw, uint64_t& signature,
+                      PixelRect* reached = nullptr);
     void noteDraw(std::initializer_list<uint64_t> values);
     void clearPendingFrame();
     void renderStencilInto(Node* stencil, const AffineTransform& nodeToWorld, const PixelRect& area,
@@ -160,8 +165,9 @@ private:
     std::vector<Target> _targets;
     bool _measuring = false;
     PixelRect _measured;
-    uint64_t _signature = 0;  // what the measured draws were
-    int _measureDepth = 0;    // measure() calls under way
+    PixelRect _reached;
+    uint64_t _signature = 0;       // what the measured draws were
+    int _measureDepth = 0;         // measure() calls under way
     int _stencilRecordDepth = -1;  // the measure depth whose draws a frame's stencil records
     bool _frameClearPending = false;
     std::vector<KeptMask> _keptMasks;

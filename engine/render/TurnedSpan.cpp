@@ -131,6 +131,9 @@ void drawRowPerPixel(const Source& src, int32_t x, int32_t y, int32_t ux, int32_
 }
 
 #if defined(__SSE2__)
+// How many pixels ahead of the samples the picture is fetched into the cache.
+constexpr int kPrefetchAhead = 64;
+
 // Every 16-bit channel of p * m (at most 255 * 255) divided by 255, rounded as scaled() rounds:
 // (t + (t >> 8)) >> 8 and (t * 257) >> 16 floor the same value for any 16-bit t.
 inline __m128i divided255(__m128i product) {
@@ -166,8 +169,24 @@ void drawInside(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy,
     const __m128i zero = _mm_setzero_si128();
     const bool scales = kMasked || opacity != 255;
     const __m128i alpha = _mm_set1_epi16(int16_t(opacity));
+    // The samples walk the picture slantwise, a few pixels along each of its rows: too short a
+    // run for the memory's own prefetching, so a picture not in the cache is asked for a
+    // little ahead of where the samples are.
+    const int32_t aheadX = int32_t(uint32_t(ux) * kPrefetchAhead),
+                  aheadY = int32_t(uint32_t(uy) * kPrefetchAhead);
     for (int g = 0; g < groups;
          ++g, out += 4, fx = _mm_add_epi32(fx, stepX), fy = _mm_add_epi32(fy, stepY)) {
+        {
+            const int32_t ax = std::clamp(
+                              int32_t(uint32_t(_mm_cvtsi128_si32(fx)) + uint32_t(aheadX)) >> 16, 0,
+                              src.width - 1),
+                          ay = std::clamp(
+                              int32_t(uint32_t(_mm_cvtsi128_si32(fy)) + uint32_t(aheadY)) >> 16, 0,
+                              src.height - 2);
+            const uint32_t* p = src.pixels + std::size_t(ay) * stride + ax;
+            _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(p + stride), _MM_HINT_T0);
+        }
         uint32_t coverage = 0;
         if constexpr (kMasked) {
             std::memcpy(&coverage, mask + 4 * g, 4);

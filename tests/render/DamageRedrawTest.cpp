@@ -268,4 +268,66 @@ TEST_F(DamageRedrawTest, ACoverInsideAClipIsDrawnWithTheRestOfTheFrame) {
     }
 }
 
+// A bite taken out of a big picture through an inverted stencil (food eaten bite by bite)
+// changes the frame around the bite alone: the stencil's own draws count where they reach.
+TEST_F(DamageRedrawTest, ABiteOutOfAStencilledPictureRedrawsAroundTheBite) {
+    kt::Scene* scene = newScene();
+    sprite(scene, "sky.png", 75, 110)->setScale(1.6f);
+    kt::Node* bites = kt::Node::create();
+    kt::ClippingNode* food = kt::ClippingNode::create(bites);
+    food->setInverted(true);
+    food->setAlphaThreshold(0.05f);
+    kt::Sprite* picture = sprite(food, "sky.png", 75, 110);
+    picture->setScale(1.3f);
+    scene->addChild(food);
+    const long long all = 150LL * 220;
+    EXPECT_EQ(drawBoth(scene, 0), all);
+    EXPECT_EQ(drawBoth(scene, 1), 0);
+    // Each bite stretches the stencil's picture past the bites before it: their soft edges
+    // must not change with it.
+    const struct {
+        float x, y, degrees;
+    } taken[] = {{40, 60, 0}, {60, 85, 15}, {30, 40, 30}, {62, 45, 50}};
+    for (const auto& bite : taken) {
+        sprite(bites, "blob.png", bite.x, bite.y)->setRotation(bite.degrees);
+        const long long drawn = drawBoth(scene, 2);
+        SCOPED_TRACE("bite at " + std::to_string(bite.x) + "," + std::to_string(bite.y));
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(drawn, all / 3);
+    }
+    // The picture itself moving under its bites redraws all of it, as ever.
+    picture->setPositionX(76);
+    EXPECT_GT(drawBoth(scene, 9), all / 3);
+}
+
+// A stencil's mask is made for the part of the frame being drawn: the stencil must land on the
+// same pixels as when the frame is drawn whole, wherever that part starts. A picture of odd
+// size centred on a whole point lies half a pixel off the grid, the case to get right.
+TEST_F(DamageRedrawTest, AStencilDrawnForPartOfTheFrameLandsAsForTheWhole) {
+    useFrame(100, 100);
+    ASSERT_TRUE(whole.init(100, 100));
+    writePicture("odd.png", 45, 33, [](int x, int y) {
+        const float dx = (x + 0.5f - 22.5f) / 22.5f, dy = (y + 0.5f - 16.5f) / 16.5f;
+        return kt::Color4B{255, 255, 255, dx * dx + dy * dy < 1 ? uint8_t(255) : uint8_t(0)};
+    });
+    kt::Scene* scene = newScene();
+    sprite(scene, "sky.png", 50, 50);
+    kt::Sprite* shape = kt::Sprite::create("odd.png");
+    kt::ClippingNode* clip = kt::ClippingNode::create(shape);
+    clip->setAlphaThreshold(0.5f);
+    clip->setPosition(50, 50);
+    sprite(clip, "sky.png", 0, 0)->setScale(0.6f);
+    kt::Sprite* spot = sprite(clip, "blob.png", 0, 0);
+    spot->setScale(0.3f);
+    scene->addChild(clip);
+    drawBoth(scene, 0);
+    for (int step = 1; step <= 12; ++step) {
+        // A spot inside the stencil redraws a small part of the frame around its middle, and
+        // now and then the stencil steps by a whole point.
+        if (step % 4 == 0) shape->setPosition(float(step / 4), 0);
+        spot->setPosition(2.0f * float(step % 3) - 2, 0);
+        ASSERT_GE(drawBoth(scene, step), 0);
+    }
+}
+
 }  // namespace

@@ -288,3 +288,109 @@ TEST_F(MovingGroupTest, WhenAMovingGroupIsDrawnStraightAfterAll) {
 }
 
 }  // namespace
+
+// While only the group moves its picture is kept as it is; a child that draws otherwise has
+// its own part of the picture drawn again, not the whole.
+TEST_F(MovingGroupTest, OnePictureServesTheMotionAndAChangeRedrawsOnlyItsPart) {
+    frame();
+    long long whole = 0;
+    for (int i = 1; i <= 8; ++i) {
+        both([i](Copy& c) {
+            c.carrier->setRotation(2.5f * float(i));
+            if (i == 5) c.badge->setColor({255, 120, 0});
+        });
+        frame();
+        ASSERT_TRUE(group()->isShowingPicture());
+        SCOPED_TRACE("frame " + std::to_string(i));
+        expectClose(groupedFrame(), straightFrame());
+        if (i == 1) whole = group()->pictureDrawnPixels();
+        if (i == 5) {
+            EXPECT_GT(group()->pictureDrawnPixels(), 0);
+            EXPECT_LT(group()->pictureDrawnPixels(), whole * 3 / 4);
+        } else if (i > 1) {
+            EXPECT_EQ(group()->pictureDrawnPixels(), 0);
+        }
+    }
+    EXPECT_GT(whole, 0);
+}
+
+// Made at its parent's resting size, a group whose parent grows and turns into place (a card
+// coming up) keeps one picture all the way, and ends close to the straight drawing.
+TEST_F(MovingGroupTest, MadeAtItsParentsRestACardGrowingIntoPlaceKeepsOnePicture) {
+    group()->setMadeAtParentsRest(true);
+    both([](Copy& c) {
+        c.carrier->setScale(0.3f);
+        c.carrier->setRotation(-8);
+    });
+    frame();
+    std::size_t bytes = 0;
+    for (int i = 1; i <= 12; ++i) {
+        const float t = float(i) / 12;
+        both([t](Copy& c) {
+            c.carrier->setScale(0.3f + 0.75f * t);  // past its rest, as a card overshoots
+            c.carrier->setRotation(-8 + 8.5f * t);
+        });
+        frame();
+        ASSERT_TRUE(group()->isShowingPicture());
+        SCOPED_TRACE("frame " + std::to_string(i));
+        if (i == 1) bytes = group()->pictureBytes();
+        EXPECT_EQ(group()->pictureBytes(), bytes);
+        if (i > 1) {
+            EXPECT_EQ(group()->pictureDrawnPixels(), 0);
+        }
+        if (t >= 0.5f) expectClose(groupedFrame(), straightFrame());
+    }
+    // The size it rests at: once still there, a group that follows its size on screen makes
+    // its picture that size when it moves again.
+    both([](Copy& c) {
+        c.carrier->setScale(1);
+        c.carrier->setRotation(0);
+    });
+    frame();
+    frame();
+    EXPECT_FALSE(group()->isShowingPicture());
+    group()->setMadeAtParentsRest(false);
+    both([](Copy& c) { c.carrier->setRotation(1); });
+    frame();
+    ASSERT_TRUE(group()->isShowingPicture());
+    EXPECT_EQ(group()->pictureBytes(), bytes);
+}
+
+// Gathered from a parent that passes its opacity on, the children still fade with it; while the
+// group moves, the fade is the picture's and the picture stays as it was drawn.
+TEST_F(MovingGroupTest, AGatheredGroupFadesWithItsParentAsAWhole) {
+    kt::Node* card = kt::Node::create();
+    card->setCascadeOpacityEnabled(true);
+    kt::Sprite* child = kt::Sprite::create("badge.png");
+    card->addChild(child);
+    kt::RefPtr<kt::Node> keep(card);
+    kt::MovingGroup* gathered = kt::MovingGroup::gatherChildrenOf(card);
+    ASSERT_NE(gathered, nullptr);
+    card->setOpacity(100);
+    EXPECT_EQ(child->getDisplayedOpacity(), 100);
+
+    // (Apart, so that fading them one by one or as a whole looks the same.)
+    both([](Copy& c) {
+        c.carrier->setCascadeOpacityEnabled(true);
+        c.holder->setCascadeOpacityEnabled(true);
+        c.badge->setPositionY(38);
+    });
+    frame();
+    for (int i = 1; i <= 6; ++i) {
+        both([i](Copy& c) {
+            c.carrier->setOpacity(uint8_t(255 - 30 * i));
+            c.carrier->setRotation(3.0f * float(i));
+        });
+        frame();
+        ASSERT_TRUE(group()->isShowingPicture());
+        SCOPED_TRACE("frame " + std::to_string(i));
+        if (i > 1) {
+            EXPECT_EQ(group()->pictureDrawnPixels(), 0);
+        }
+        expectClose(groupedFrame(), straightFrame());
+    }
+    // Drawn straight again, the children show their own opacity.
+    frame();
+    EXPECT_FALSE(group()->isShowingPicture());
+    EXPECT_TRUE(same(groupedFrame(), straightFrame()));
+}
