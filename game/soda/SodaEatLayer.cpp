@@ -3,6 +3,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/MovingGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -46,7 +47,12 @@ bool SodaEatLayer::init() {
     // The corner buttons come in with the screen's own buttons.
     slideInButtons.clear();
     addStudioLayer(kSceneFile);
-    if (kt::Node* cup = sceneNode("cupDown")) cup->setVisible(false);
+    if (kt::Node* cup = sceneNode("cupDown")) {
+        cup->setVisible(false);
+        // The glass, the soda in it and the straw jump in together: held in one group, they
+        // are drawn as one picture while they fly.
+        kt::MovingGroup::gatherChildrenOf(cup);
+    }
     return true;
 }
 
