@@ -277,6 +277,20 @@ void Application::runFrame() {
         // Nothing drawn, but render textures drew this frame: their kept pictures age as they
         // would in a window, or a long headless run keeps every one of them.
         compositor::endFrame();
+    giveBackFreeHeap();
+}
+
+void Application::giveBackFreeHeap() {
+#ifdef __GLIBC__
+    // Pictures under a megabyte (bakes, glyphs, particles turned by the thousand) come from the
+    // heap and leave holes in it when they are dropped. glibc hands later requests out of those
+    // holes one after another, so within seconds every page of them is touched again: a round
+    // kept some 25 MB of free heap resident, as much as a screen's pictures. Once a second the
+    // free pages go back to the system (the trim takes a fraction of a millisecond).
+    if (_time < _nextHeapTrim) return;
+    _nextHeapTrim = _time + kHeapTrimInterval;
+    malloc_trim(0);
+#endif
 }
 
 void Application::drawFrame() {

@@ -94,6 +94,8 @@ private:
     bool hasEndCondition() const;
     void deliverAcceleration();
     void drawFrame();
+    // Once a second, the heap's free pages go back to the system.
+    void giveBackFreeHeap();
     std::string frameName() const;
     void reportFrameTimes();
     void checkDamage(const Image& frame);
@@ -130,6 +132,8 @@ private:
     Vec3 _tilt{0, 0, -1};
     double _sinceReading = 0;
     bool _readingDue = true;
+    static constexpr double kHeapTrimInterval = 1.0;  // seconds
+    double _nextHeapTrim = 0;
 };
 
 // The mute switch kept between windowed runs, in the writable folder; off when unreadable.
