@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -225,8 +226,24 @@ uint32_t packed(Color3B c) {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
+// Scratch pictures are taken a little larger than asked, rounded up to a few sizes per doubling
+// (multiples of an eighth of the power of two below, 32 pixels at least): a picture that grows
+// or shrinks by a pixel a frame (a box flying in while it shrinks, a breathing friend) then gets
+// last frame's scratch back instead of fresh memory, whose first touch of every page costs more
+// than filtering the picture. Draws use only the top-left part they asked for.
+int scratchSide(int side) {
+    if (side <= 0 || side > Image::kMaxSide / 2) return side;
+    const int step = std::max(32, int(std::bit_floor(unsigned(side)) / 8));
+    return (side + step - 1) / step * step;
+}
+
+Image takeScratch(int width, int height) {
+    return ScratchPool::shared().takeImage(scratchSide(width), scratchSide(height));
+}
+
 // Bakes `part` of the picture under `local` (a linear transform: no translation), tinted, into
-// `out` (part's size): pixel (x, y) of `out` is pixel (part.x + x, part.y + y) of the whole bake.
+// the top-left of `out` (part's size or larger): pixel (x, y) of `out` is pixel
+// (part.x + x, part.y + y) of the whole bake.
 // Each pixel depends on the transform alone, so a part is the same as the whole bake's there.
 bool bakePart(Image& out, const PixelRect& part, pixman_image_t* view, const Picture& picture,
               const AffineTransform& local, Color3B tint) {
@@ -234,6 +251,7 @@ bool bakePart(Image& out, const PixelRect& part, pixman_image_t* view, const Pic
     // Turned pictures go through our own span; pixman's scaling paths are faster than it.
     if (tint == Color3B::white() && !isAxisAligned(local)) {
         Surface surface = Surface::of(out);
+        surface.clip = {0, 0, part.width, part.height};
         if (turnedspan::composite(turnedspan::Op::Src, picture, local, 255, surface, surface.clip,
                                   part.x, part.y))
             return true;
@@ -312,7 +330,7 @@ std::size_t bakeShownPart(Source& source, const Surface& surface, const Picture&
     const int shiftX = int(nearestPixel(m.tx)), shiftY = int(nearestPixel(m.ty));
     const PixelRect box = limit(bounds.translated(shiftX, shiftY), surface);
     if (box.empty()) return 0;
-    source.scratch = ScratchPool::shared().takeImage(box.width, box.height);
+    source.scratch = takeScratch(box.width, box.height);
     if (!bakePart(source.scratch, box.translated(-shiftX, -shiftY), source.owned.image, picture,
                   local, tint))
         return 0;
@@ -548,7 +566,7 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
             return;
         // (Not expected: the checks above are the span's own.) Bake the part after all.
         const PixelRect part = source.box.translated(source.offsetX, source.offsetY);
-        source.scratch = ScratchPool::shared().takeImage(part.width, part.height);
+        source.scratch = takeScratch(part.width, part.height);
         if (!bakePart(source.scratch, part, source.owned.image, picture, source.local,
                       Color3B::white()))
             return;
@@ -574,8 +592,8 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     if (plan == Plan::Sparkle) {
         // src * (1 - srcAlpha) + dst * (1 - srcAlpha): erase by the source's alpha, then add
         // the source weighted by its own transparency.
-        ScratchImage modulatedScratch(box.width, box.height),
-            weightedScratch(box.width, box.height);
+        ScratchImage modulatedScratch(scratchSide(box.width), scratchSide(box.height)),
+            weightedScratch(scratchSide(box.width), scratchSide(box.height));
         Image& modulated = modulatedScratch.get();
         Image& weighted = weightedScratch.get();
         if (modulated.empty() || weighted.empty()) return;
@@ -596,7 +614,7 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
     if (plan == Plan::Over && source.opaque && !styleMask.image && !clipMask) op = PIXMAN_OP_SRC;
     if (tinted && (plan != Plan::Add || clipMask)) {
         // Tint first, then blend (through the clip, if any).
-        ScratchImage modulated(box.width, box.height);
+        ScratchImage modulated(scratchSide(box.width), scratchSide(box.height));
         if (modulated.get().empty()) return;
         materialise(source, styleMask.image, modulated.get());
         compositeBox(op, modulated.get().pixmanImage(), 0, 0, clipMask, clipX, clipY, surface, box);

@@ -271,6 +271,67 @@ TEST(Compositor, ATurnedPictureNotYetKeptIsDrawnAsItsKeptBakeWouldBe) {
     compositor::purgeTransformCache();
 }
 
+TEST(Compositor, APictureAPixelLargerThanLastFrameBakesIntoLastFramesScratch) {
+    // A box flying in while it shrinks, a breathing friend: a picture whose size changes by a
+    // pixel a frame is baked again every frame. It takes last frame's scratch picture back
+    // (fresh memory costs more than the filtering) and shows what its kept bake shows.
+    Image picture(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            picture.setPixel(x, y,
+                             {uint8_t(x * 4), uint8_t(y * 6), uint8_t(250 - x * 2),
+                              uint8_t(80 + (x * 13 + y * 7) % 176)});
+    struct Case {
+        float degrees, scale;
+        Color3B tint;
+        BlendFunc blend;
+    } cases[] = {{0, 1.7f, Color3B::white(), BlendFunc::normal()},
+                 {0, 1.3f, {255, 150, 80}, BlendFunc::normal()},
+                 {12, 1.5f, Color3B::white(), {BlendFactor::ONE, BlendFactor::ONE}},
+                 {0,
+                  1.4f,
+                  Color3B::white(),
+                  {BlendFactor::ONE_MINUS_SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA}}};
+    for (const Case& c : cases) {
+        auto at = [&c](float grow) {
+            AffineTransform m =
+                AffineTransform::concat(AffineTransform::rotationClockwise(c.degrees),
+                                        AffineTransform::scaling(c.scale * grow, c.scale * grow));
+            m.tx = 20.3f;
+            m.ty = 17.6f;
+            return m;
+        };
+        const DrawStyle style{255, c.tint, c.blend};
+        compositor::purgeTransformCache();
+        Image first(160, 130), grown(160, 130), kept(160, 130), scrap(160, 130);
+        Surface firstSurface = Surface::of(first);
+        compositor::drawPicture(firstSurface, whole(picture, 71), at(1), style);
+        const std::size_t pooled = kt::ScratchPool::shared().keptBytes();
+        ASSERT_GT(pooled, 0u) << c.degrees << " " << c.scale;
+        compositor::endFrame();
+
+        Surface grownSurface = Surface::of(grown);
+        compositor::drawPicture(grownSurface, whole(picture, 71), at(1.013f), style);
+        EXPECT_EQ(kt::ScratchPool::shared().keptBytes(), pooled) << c.degrees << " " << c.scale;
+        ASSERT_NE(compositor::transformedBounds({0, 0, 60, 40}, at(1)),
+                  compositor::transformedBounds({0, 0, 60, 40}, at(1.013f)));
+
+        // Drawn once more, that size is kept in a bake of its own size; the next draw uses it.
+        Surface scrapSurface = Surface::of(scrap);
+        for (int i = 0; i < 2 && compositor::transformCacheBytes() == 0; ++i)
+            compositor::drawPicture(scrapSurface, whole(picture, 71), at(1.013f), style);
+        ASSERT_GT(compositor::transformCacheBytes(), 0u) << c.degrees << " " << c.scale;
+        Surface keptSurface = Surface::of(kept);
+        compositor::drawPicture(keptSurface, whole(picture, 71), at(1.013f), style);
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < 160; ++x)
+                ASSERT_EQ(grown.pixel(x, y), kept.pixel(x, y))
+                    << c.degrees << " " << c.scale << " at " << x << "," << y;
+        compositor::endFrame();
+    }
+    compositor::purgeTransformCache();
+}
+
 // How far `got` is from lying within one pixel of `exact`: the most any channel of a pixel
 // falls outside the range the exact picture has over that pixel's 3 x 3 neighbourhood.
 int distanceBeyondOnePixel(const Image& got, const Image& exact) {
