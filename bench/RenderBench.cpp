@@ -332,30 +332,47 @@ void showForAWhile(Renderer& renderer, Scene* scene) {
     }
 }
 
-// The first frame of a page turn from the heavy screen (the page drawn once, the first of its
-// back), the median of several turns, each from a screen already drawn for a while.
-void benchPageTurnFirstFrame(int w, int h) {
-    using Clock = std::chrono::steady_clock;
+// Page turns from the heavy screen, each once that screen has been drawn for a while: `turn`
+// starts a turn to the scene it builds and times the frames it wants into `samples`. The
+// samples of every turn, sorted.
+template <class Turn>
+std::vector<double> pageTurnSamples(Renderer& renderer, int w, int h, int turns, Turn turn) {
     Director* director = Director::getInstance();
-    Renderer renderer;
-    renderer.init(w, h);
-    const double reference = fullFrameCopy(w, h);
     std::vector<double> samples;
-    for (int turn = 0; turn < 9; ++turn) {
+    for (int i = 0; i < turns; ++i) {
         useDesignFrame(w, h);
-        HeavyScene heavy = buildHeavyScene();
-        showForAWhile(renderer, heavy.scene.get());
-        RefPtr<Scene> plain = plainScene();
-        director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
-        director->step(1 / 60.0f);
-        director->step(1 / 60.0f);
-        const auto start = Clock::now();
-        renderer.renderScene(director->getRunningScene());
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        HeavyScene page = buildHeavyScene();
+        showForAWhile(renderer, page.scene.get());
+        turn(samples);
         director->reset();
         AutoreleasePool::current().drain();
     }
     std::sort(samples.begin(), samples.end());
+    return samples;
+}
+
+double millisecondsOf(Renderer& renderer) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    renderer.renderScene(Director::getInstance()->getRunningScene());
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The first frame of a page turn from the heavy screen (the page drawn once, the first of its
+// back): the median of several turns.
+void benchPageTurnFirstFrame(int w, int h) {
+    Director* director = Director::getInstance();
+    Renderer renderer;
+    renderer.init(w, h);
+    const double reference = fullFrameCopy(w, h);
+    const std::vector<double> samples =
+        pageTurnSamples(renderer, w, h, 9, [&](std::vector<double>& out) {
+            RefPtr<Scene> plain = plainScene();
+            director->replaceScene(TransitionPageTurn::create(1.0f, plain.get()));
+            director->step(1 / 60.0f);
+            director->step(1 / 60.0f);
+            out.push_back(millisecondsOf(renderer));
+        });
     bench::report("page_turn_first_frame_" + std::to_string(w) + "x" + std::to_string(h),
                   samples[samples.size() / 2], reference);
 }
@@ -363,32 +380,22 @@ void benchPageTurnFirstFrame(int w, int h) {
 // Every frame of page turns from the heavy screen to another like it where one sprite turns
 // (a screen's own small animation): the median frame and the one at 95%, over several turns.
 void benchPageTurnFrames(int w, int h) {
-    using Clock = std::chrono::steady_clock;
     Director* director = Director::getInstance();
     Renderer renderer;
     renderer.init(w, h);
     const double reference = fullFrameCopy(w, h);
-    std::vector<double> samples;
-    for (int turn = 0; turn < 5; ++turn) {
-        useDesignFrame(w, h);
-        HeavyScene page = buildHeavyScene();
-        showForAWhile(renderer, page.scene.get());
-        HeavyScene below = buildHeavyScene();
-        below.particles->removeFromParent();
-        director->replaceScene(TransitionPageTurn::create(1.0f, below.scene.get()));
-        director->step(1 / 60.0f);
-        while (dynamic_cast<TransitionPageTurn*>(director->getRunningScene())) {
-            below.sprites.front()->setRotation(below.sprites.front()->getRotation() + 3);
-            const auto start = Clock::now();
-            renderer.renderScene(director->getRunningScene());
-            samples.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const std::vector<double> samples =
+        pageTurnSamples(renderer, w, h, 5, [&](std::vector<double>& out) {
+            HeavyScene below = buildHeavyScene();
+            below.particles->removeFromParent();
+            director->replaceScene(TransitionPageTurn::create(1.0f, below.scene.get()));
             director->step(1 / 60.0f);
-        }
-        director->reset();
-        AutoreleasePool::current().drain();
-    }
-    std::sort(samples.begin(), samples.end());
+            while (dynamic_cast<TransitionPageTurn*>(director->getRunningScene())) {
+                below.sprites.front()->setRotation(below.sprites.front()->getRotation() + 3);
+                out.push_back(millisecondsOf(renderer));
+                director->step(1 / 60.0f);
+            }
+        });
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     bench::report("page_turn_frame_p50_" + size, samples[samples.size() / 2], reference);
     bench::report("page_turn_frame_p95_" + size, samples[samples.size() * 95 / 100], reference);

@@ -521,8 +521,8 @@ PixelRect transformedBounds(const PixelRect& region, const AffineTransform& m) {
     int l, t, r, b;
     if (isAxisAligned(m)) {
         // Pixels whose centres are covered.
-        l = int(std::lround(e.minX)), t = int(std::lround(e.minY));
-        r = int(std::lround(e.maxX)), b = int(std::lround(e.maxY));
+        l = int(nearestPixel(e.minX)), t = int(nearestPixel(e.minY));
+        r = int(nearestPixel(e.maxX)), b = int(nearestPixel(e.maxY));
     } else {
         l = int(std::floor(e.minX)), t = int(std::floor(e.minY));
         r = int(std::ceil(e.maxX)), b = int(std::ceil(e.maxY));

@@ -64,7 +64,8 @@ public:
     std::size_t pictureBytes() const;
 
     // The picture is made again at the size on screen once the group has grown past this
-    // much of it or shrunk below the lower bound, so it is never enlarged much.
+    // much of it or shrunk below the lower bound, so it is never enlarged much (made at the
+    // parent's rest, it keeps that size, and a card far from its rest shows it reduced).
     static constexpr float kMostEnlargement = 1.1f;
     static constexpr float kMostReduction = 0.5f;
     // Beyond this many pixels the subtree is drawn straight (the most the renderer keeps of

@@ -44,6 +44,18 @@ public:
         parent->addChild(s);
         return s;
     }
+
+    // The sky, scaled, seen through `stencil` where its alpha passes the threshold, at (x, y)
+    // of `parent`.
+    kt::ClippingNode* skyThrough(kt::Node* parent, kt::Node* stencil, float threshold, float x,
+                                 float y, float skyScale) {
+        kt::ClippingNode* clip = kt::ClippingNode::create(stencil);
+        clip->setAlphaThreshold(threshold);
+        clip->setPosition(x, y);
+        sprite(clip, "sky.png", 0, 0)->setScale(skyScale);
+        parent->addChild(clip);
+        return clip;
+    }
 };
 
 TEST_F(DamageRedrawTest, EveryFrameMatchesAWholeRedrawWhileTheSceneChanges) {
@@ -57,11 +69,7 @@ TEST_F(DamageRedrawTest, EveryFrameMatchesAWholeRedrawWhileTheSceneChanges) {
 
     // Content seen through a moving stencil, and a panel a child slides out of.
     kt::Sprite* stencil = kt::Sprite::create("blob.png");
-    kt::ClippingNode* clip = kt::ClippingNode::create(stencil);
-    clip->setAlphaThreshold(0.5f);
-    clip->setPosition(50, 45);
-    sprite(clip, "sky.png", 0, 0)->setScale(0.3f);
-    scene->addChild(clip);
+    skyThrough(scene, stencil, 0.5f, 50, 45, 0.3f);
     kt::ClipRectNode* panel = kt::ClipRectNode::create();
     panel->setContentSize({30, 20});
     panel->setClippingRegion({0, 0, 30, 20});
@@ -180,11 +188,7 @@ TEST_F(DamageRedrawTest, ACoverOverAnAnimatingSceneMatchesAWholeRedraw) {
     kt::Sprite* mover = sprite(scene, "blob.png", 10, 20);
     kt::Sprite* turner = sprite(scene, "blob.png", 70, 70);
     kt::Sprite* under = kt::Sprite::create("blob.png");
-    kt::ClippingNode* underClip = kt::ClippingNode::create(under);
-    underClip->setAlphaThreshold(0.5f);
-    underClip->setPosition(30, 30);
-    sprite(underClip, "sky.png", 0, 0)->setScale(0.4f);
-    scene->addChild(underClip);
+    skyThrough(scene, under, 0.5f, 30, 30, 0.4f);
 
     auto popUp = [&](float x, float y) {
         kt::Node* cover = kt::Node::create();
@@ -197,10 +201,7 @@ TEST_F(DamageRedrawTest, ACoverOverAnAnimatingSceneMatchesAWholeRedraw) {
         card->setScale(0.3f);
         card->setRotation(-8);
         cover->addChild(card);
-        kt::ClippingNode* photo = kt::ClippingNode::create(kt::Sprite::create("blob.png"));
-        photo->setAlphaThreshold(0.01f);
-        sprite(photo, "sky.png", 0, 0)->setScale(0.5f);
-        card->addChild(photo);
+        skyThrough(card, kt::Sprite::create("blob.png"), 0.01f, 0, 0, 0.5f);
         sprite(card, "blob.png", 0, -12);
         return std::pair{cover, card};
     };
@@ -313,13 +314,9 @@ TEST_F(DamageRedrawTest, AStencilDrawnForPartOfTheFrameLandsAsForTheWhole) {
     kt::Scene* scene = newScene();
     sprite(scene, "sky.png", 50, 50);
     kt::Sprite* shape = kt::Sprite::create("odd.png");
-    kt::ClippingNode* clip = kt::ClippingNode::create(shape);
-    clip->setAlphaThreshold(0.5f);
-    clip->setPosition(50, 50);
-    sprite(clip, "sky.png", 0, 0)->setScale(0.6f);
+    kt::ClippingNode* clip = skyThrough(scene, shape, 0.5f, 50, 50, 0.6f);
     kt::Sprite* spot = sprite(clip, "blob.png", 0, 0);
     spot->setScale(0.3f);
-    scene->addChild(clip);
     drawBoth(scene, 0);
     for (int step = 1; step <= 12; ++step) {
         // A spot inside the stencil redraws a small part of the frame around its middle, and
