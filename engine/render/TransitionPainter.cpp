@@ -1,9 +1,6 @@
 #include "engine/render/TransitionPainter.h"
 
 #include <pixman.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -16,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/DimRamp.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScratchPool.h"
 #include "engine/scene/Transition.h"
@@ -113,7 +111,9 @@ void makeBackPart(PageTurnPictures& kept, int part) {
         span.opaqueEnd = span.opaqueFirst;
         while (span.opaqueEnd < span.end && row[span.opaqueEnd] >> 24 == 255) ++span.opaqueEnd;
         span.offset = kept.backPixels.size();
-        kept.backPixels.insert(kept.backPixels.end(), row + span.first, row + span.end);
+        // Out of memory, the row's back is left clear.
+        if (!kept.backPixels.append(row + span.first, row + span.end))
+            span.end = span.opaqueFirst = span.opaqueEnd = span.first;
     }
 }
 
@@ -140,64 +140,6 @@ inline uint32_t over(uint32_t src, uint32_t dst) {
 inline uint32_t dim(uint32_t p, uint32_t a) {
     const uint32_t alpha = p & 0xff000000u;
     return (scaleChannels(p, 256 - a) & 0x00ffffffu) | alpha;
-}
-
-// Shade along a row: to[i] = dim(from[i], a) with a = clamp((start + i * step) >> 16, 0, top),
-// times the alpha (+ 1, / 256) of weights[i] where there are weights. Four pixels at a time
-// where the processor can: each channel is scaled in 16 bits, which is what dim() does.
-void dimRamp(uint32_t* to, const uint32_t* from, int count, int32_t start, int32_t step, int top,
-             const uint32_t* weights) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i eight = _mm_set1_epi32(8 * step);
-    const __m128i ceiling = _mm_set1_epi16(int16_t(top));
-    const __m128i full = _mm_set1_epi16(256);
-    const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);  // not the alpha lanes
-    const __m128i opaque = _mm_set_epi16(256, 0, 0, 0, 256, 0, 0, 0);
-    __m128i ramp0 =
-        _mm_add_epi32(_mm_set1_epi32(start), _mm_set_epi32(3 * step, 2 * step, step, 0));
-    __m128i ramp1 = _mm_add_epi32(ramp0, _mm_set1_epi32(4 * step));
-    // 256 - a for each colour channel of a pair of pixels, 256 (no change) for their alpha.
-    const auto spread = [&](__m128i pairs, bool high) {
-        const __m128i f =
-            high ? _mm_unpackhi_epi32(pairs, pairs) : _mm_unpacklo_epi32(pairs, pairs);
-        return _mm_or_si128(_mm_and_si128(f, colour), opaque);
-    };
-    const auto shade = [&](__m128i p, __m128i fLow, __m128i fHigh) {
-        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), fLow), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), fHigh), 8);
-        return _mm_packus_epi16(lo, hi);
-    };
-    for (; i + 8 <= count; i += 8) {
-        // Eight strengths in 16 bits (saturated first, so the clamp holds).
-        __m128i a = _mm_packs_epi32(_mm_srai_epi32(ramp0, 16), _mm_srai_epi32(ramp1, 16));
-        ramp0 = _mm_add_epi32(ramp0, eight);
-        ramp1 = _mm_add_epi32(ramp1, eight);
-        a = _mm_min_epi16(_mm_max_epi16(a, zero), ceiling);
-        if (weights) {
-            const auto weight = [&](int at) {
-                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + at));
-                return _mm_add_epi32(_mm_srli_epi32(w, 24), one);
-            };
-            a = _mm_srli_epi16(_mm_mullo_epi16(a, _mm_packs_epi32(weight(i), weight(i + 4))), 8);
-        }
-        const __m128i f = _mm_sub_epi16(full, a);
-        const __m128i low = _mm_unpacklo_epi16(f, f), high = _mm_unpackhi_epi16(f, f);
-        const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                         shade(p0, spread(low, false), spread(low, true)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4),
-                         shade(p1, spread(high, false), spread(high, true)));
-    }
-#endif
-    for (; i < count; ++i) {
-        uint32_t a = uint32_t(std::clamp((start + i * step) >> 16, 0, top));
-        if (weights) a = a * ((weights[i] >> 24) + 1) >> 8;
-        to[i] = dim(from[i], a);
-    }
 }
 
 inline uint32_t fraction256(float f) {
@@ -316,19 +258,30 @@ public:
 
 private:
     void prefetch(Image& frame, const Image& below, int y) const {
+        // The first three lines of each run: a run of a row is too short for the fetcher to
+        // learn before it ends (measured: two lines more took the turn's frames 7 % faster,
+        // the whole shadow's lines no faster).
+        const auto lines = [](const uint32_t* at, bool write) {
+            for (int line = 0; line < 3; ++line) {
+                if (write)
+                    __builtin_prefetch(at + line * 16, 1);
+                else
+                    __builtin_prefetch(at + line * 16);
+            }
+        };
         const float e = _f.edge(y);
         const int x = std::clamp(int(e), _clip.x, _clip.right() - 1);
-        __builtin_prefetch(below.row(y) + x);
+        lines(below.row(y) + x, false);
         __builtin_prefetch(_kept.page().row(y) + x);
-        __builtin_prefetch(frame.row(y) + x, 1);
+        lines(frame.row(y) + x, true);
         const int by = y - _backY;
         if (by < 0 || by >= int(_kept.backSpans.size())) return;
         const PageTurnPictures::Span& s = _kept.backSpans[std::size_t(by)];
         const int from =
             std::max({_clip.x, _backX + s.first, int(std::floor(e - _f.fold / _f.across)) - 1});
         if (from >= std::min(x, _backX + s.end)) return;
-        __builtin_prefetch(frame.row(y) + from, 1);
-        __builtin_prefetch(_kept.backPixels.data() + s.offset + (from - _backX - s.first));
+        lines(frame.row(y) + from, true);
+        lines(_kept.backPixels.data() + s.offset + (from - _backX - s.first), false);
     }
 
     // One row; `state` holds the row's runs as the last frame drew them, and then as this
@@ -538,6 +491,27 @@ PixelRect paintPageTurn(Renderer& renderer, TransitionPageTurn& transition, Page
 bool trimPending = false;
 
 }  // namespace
+
+void PageTurnPictures::Pixels::reserve(std::size_t count) {
+    const int rows = int((count + kWidth - 1) / kWidth);
+    if (rows <= _store.height()) return;
+    Image larger = Image::uninitialized(kWidth, rows);
+    if (larger.empty()) return;
+    if (_used) std::memcpy(larger.data(), _store.data(), _used * 4);
+    _store = std::move(larger);
+}
+
+bool PageTurnPictures::Pixels::append(const uint32_t* from, const uint32_t* to) {
+    const std::size_t count = std::size_t(to - from);
+    const auto capacity = [&] {
+        return std::size_t(_store.width()) * std::size_t(_store.height());
+    };
+    if (_used + count > capacity()) reserve(std::max(_used + count, capacity() * 2));
+    if (_used + count > capacity()) return false;
+    if (count) std::memcpy(_store.data() + _used, from, count * 4);
+    _used += count;
+    return true;
+}
 
 void TransitionPainter::paint(Renderer& renderer, TransitionScene& transition,
                               PageTurnPictures& kept) {

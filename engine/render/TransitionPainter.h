@@ -40,7 +40,22 @@ struct PageTurnPictures {
         int opaqueFirst = 0, opaqueEnd = 0;  // the opaque run between them
     };
     std::vector<Span> backSpans;  // per row of the back's box
-    std::vector<uint32_t> backPixels;
+    // The spans' pixels, one after the other: a page's worth, kept in a picture's memory used
+    // as one long row, so that it gets the large pages a picture gets (in small pages its
+    // first touch cost the turn's first frames some 2000 page faults).
+    class Pixels {
+    public:
+        void reserve(std::size_t count);
+        bool append(const uint32_t* from, const uint32_t* to);  // false: out of memory
+        const uint32_t* data() const { return _store.data(); }
+        std::size_t size() const { return _used; }
+
+    private:
+        static constexpr int kWidth = 4096;
+        Image _store;
+        std::size_t _used = 0;
+    };
+    Pixels backPixels;
     // The back is made a few rows at a time, each part when a frame first shows some of it:
     // made all at once it cost the turn's first frame several frames' worth of filtering. The
     // rows are filtered in bands of kBand (the band's offset is part of how they sample), a
