@@ -257,10 +257,11 @@ public:
     }
 
 private:
+    // Fetches row y's first lines of each run, and the fold's pixels (read first and alone)
+    // eight rows further down too. Measured on the first turn of a round: three lines of each
+    // run rather than one took its frames 7 % faster, the fold's pixels fetched further ahead
+    // another 4 %; the whole shadow's lines, or rows further ahead, no faster.
     void prefetch(Image& frame, const Image& below, int y) const {
-        // The first three lines of each run: a run of a row is too short for the fetcher to
-        // learn before it ends (measured: two lines more took the turn's frames 7 % faster,
-        // the whole shadow's lines no faster).
         const auto lines = [](const uint32_t* at, bool write) {
             for (int line = 0; line < 3; ++line) {
                 if (write)
@@ -273,6 +274,11 @@ private:
         const int x = std::clamp(int(e), _clip.x, _clip.right() - 1);
         lines(below.row(y) + x, false);
         __builtin_prefetch(_kept.page().row(y) + x);
+        if (y + 8 < _clip.bottom()) {
+            const int x2 = std::clamp(int(_f.edge(y + 8)), _clip.x, _clip.right() - 1);
+            __builtin_prefetch(_kept.page().row(y + 8) + x2);
+            __builtin_prefetch(below.row(y + 8) + x2);
+        }
         lines(frame.row(y) + x, true);
         const int by = y - _backY;
         if (by < 0 || by >= int(_kept.backSpans.size())) return;
