@@ -15,6 +15,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/DimRamp.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -279,6 +280,30 @@ void benchPageTurn(int w, int h) {
     AutoreleasePool::current().drain();
 }
 
+// A page turn's shading in one frame at 1080 x 1920: a 280-pixel bend of the back, weighted by
+// its alpha, and a 186-pixel shadow on every row, each way the processor can draw it.
+void benchDimRamp() {
+    const Image from = background(1080, 1920);
+    Image to(1080, 1920);
+    const double reference = fullFrameCopy(1080, 1920);
+    using Ramp = void (*)(uint32_t*, const uint32_t*, int, int32_t, int32_t, int, const uint32_t*);
+    const auto time = [&](Ramp ramp) {
+        return bench::medianMilliseconds([&] {
+            for (int y = 0; y < 1920; ++y) {
+                const uint32_t* row = from.row(y);
+                ramp(to.row(y) + 300, row + 300, 280, 32768, 21000, 90, row + 300);
+                ramp(to.row(y) + 600, row + 600, 186, 115 << 16, -40000, 115, nullptr);
+            }
+        });
+    };
+    bench::report("dim_ramp_one_pixel_1080x1920", time(dimramp::detail::onePixelAtATime),
+                  reference);
+    if (dimramp::detail::haveSse2())
+        bench::report("dim_ramp_sse2_1080x1920", time(dimramp::detail::withSse2), reference);
+    if (dimramp::detail::haveAvx2())
+        bench::report("dim_ramp_avx2_1080x1920", time(dimramp::detail::withAvx2), reference);
+}
+
 // A turned picture filtered as it is drawn (a box wobbling in: 420 x 300 points at the
 // 1080 x 1920 scale, 7.5 degrees off), by pixman's general path and by our own span.
 void benchTurnedPicture() {
@@ -416,5 +441,6 @@ int main() {
     benchPageTurnFirstFrame(1080, 1920);
     benchPageTurnFrames(1080, 1920);
     if (!std::getenv("PAGE_TURN_ONLY")) benchTurnedPicture();
+    if (!std::getenv("PAGE_TURN_ONLY")) benchDimRamp();
     return 0;
 }
