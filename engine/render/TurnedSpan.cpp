@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/render/TurnedSpanDetail.h"
 #if defined(__SSE2__)
@@ -289,6 +290,57 @@ void drawRow(const Source& src, int32_t x, int32_t y, int32_t ux, int32_t uy, ui
     perPixel(0, count);
 }
 
+// The part of a picture's region that is not clear, in the region's own pixels. The art of
+// many pictures fills a part of their canvas (a box's front: a quarter of it), and a turned
+// draw need not sample the rest: a pixel whose four samples are all clear gets nothing, as one
+// whose samples lie off the picture. Found once for a picture's content and kept; pictures
+// without a content id, opaque ones and small ones are taken whole.
+PixelRect shownPart(const Picture& picture) {
+    const PixelRect whole{0, 0, picture.region.width, picture.region.height};
+    if (picture.opaque || picture.contentId == 0 || whole.width * whole.height < 64 * 64)
+        return whole;
+    struct Key {
+        uint64_t contentId;
+        PixelRect region;
+        bool operator==(const Key& other) const {
+            return contentId == other.contentId && region.x == other.region.x &&
+                   region.y == other.region.y && region.width == other.region.width &&
+                   region.height == other.region.height;
+        }
+    };
+    struct Hash {
+        std::size_t operator()(const Key& key) const {
+            uint64_t h = key.contentId * 0x9e3779b97f4a7c15ull;
+            for (int v : {key.region.x, key.region.y, key.region.width, key.region.height})
+                h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+            return std::size_t(h);
+        }
+    };
+    // Pictures whose content keeps changing (a picture drawn into) bring new ids: the list is
+    // started again when it grows long.
+    static std::unordered_map<Key, PixelRect, Hash> found;
+    const Key key{picture.contentId, picture.region};
+    if (auto it = found.find(key); it != found.end()) return it->second;
+    if (found.size() >= 1024) found.clear();
+    int top = whole.height, bottom = 0, left = whole.width, right = 0;
+    for (int y = 0; y < whole.height; ++y) {
+        const uint32_t* row = picture.image->row(picture.region.y + y) + picture.region.x;
+        int first = 0;
+        while (first < whole.width && row[first] >> 24 == 0) ++first;
+        if (first == whole.width) continue;
+        int last = whole.width;
+        while (row[last - 1] >> 24 == 0) --last;
+        top = std::min(top, y);
+        bottom = y + 1;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    const PixelRect shown =
+        top < bottom ? PixelRect{left, top, right - left, bottom - top} : PixelRect{};
+    found.emplace(key, shown);
+    return shown;
+}
+
 template <bool kWide>
 bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint8_t opacity,
                    Surface& surface, const PixelRect& box, int offsetX, int offsetY) {
@@ -310,6 +362,8 @@ bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint
     const Source src{image.row(picture.region.y) + picture.region.x, picture.region.width,
                      picture.region.height, image.stride() / 4, axisAligned};
     const AlphaMask* mask = surface.mask;
+    // Turned pictures fade out at their edges: only their shown part is sampled.
+    const PixelRect shown = src.pad ? PixelRect{0, 0, src.width, src.height} : shownPart(picture);
     for (int row = box.y; row < box.bottom(); ++row) {
         // The centre of the row's first pixel in the picture, as pixman_transform_point_3d
         // finds it (whole and half parts multiplied apart, the half rounded).
@@ -322,10 +376,11 @@ bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint
         uint32_t* out = surface.image->row(row) + box.x;
         int from = 0, to = box.width;
         if (!src.pad) {
-            // Pixels whose four samples all lie outside the picture get nothing: skip them
-            // (a pixel to spare on each side; those go through the checks below).
-            const auto within = [&](int32_t start, int32_t step, int size) {
-                const double lo = -65536.0 + 32768, hi = double(size) * 65536 + 32768;
+            // Pixels whose four samples all lie outside the picture's shown part get nothing:
+            // skip them (a pixel to spare on each side; those go through the checks below).
+            const auto within = [&](int32_t start, int32_t step, int first, int end) {
+                const double lo = double(first - 1) * 65536 + 32768,
+                             hi = double(end) * 65536 + 32768;
                 if (step == 0) {
                     if (start < lo || start >= hi) to = from;
                     return;
@@ -335,8 +390,9 @@ bool compositeRows(Op op, const Picture& picture, const AffineTransform& m, uint
                 from = std::max(from, int(std::max(-1.0, std::floor(a))) - 1);
                 to = std::min(to, int(std::min(double(box.width), std::ceil(b))) + 2);
             };
-            within(x, t00, src.width);
-            within(y, t10, src.height);
+            if (shown.empty()) to = from;
+            within(x, t00, shown.x, shown.right());
+            within(y, t10, shown.y, shown.bottom());
             to = std::min(to, box.width);
             from = std::max(from, 0);
             if (from >= to) {

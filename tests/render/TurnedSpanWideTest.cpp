@@ -140,4 +140,58 @@ TEST(TurnedSpanWideTest, DrawsTheVeryBitsOfThePerPixelSpan) {
     EXPECT_GT(drawn, 150);
 }
 
+// Art filling a part of its canvas, the rest clear: a turned draw samples only the art, and
+// must give the bits of a draw over the whole canvas (a picture without a content id is taken
+// whole), right up to the art's soft edge, for a blend, a copy and parts of a larger draw.
+TEST(TurnedSpanWideTest, ArtOnAClearCanvasDrawsAsTheWholeCanvasWould) {
+    std::mt19937 random(7);
+    kt::Image canvas(96, 84);
+    const kt::Image art = randomPicture(random, 37, 29);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) canvas.row(31 + y)[23 + x] = art.row(y)[x];
+    // Its edge fades out, and one pixel stands apart in the clear, where a picture may have a
+    // speck of its own.
+    canvas.row(70)[80] = 0x40201008u;
+    const struct {
+        const char* name;
+        kt::PixelRect region;
+    } parts[] = {{"the whole canvas", {0, 0, 96, 84}}, {"a part of the canvas", {9, 20, 80, 60}}};
+    const float angles[] = {7.5f, -33, 90, 181, 0.01f};
+    const int frameW = 160, frameH = 150;
+    const kt::Image frame = randomPicture(random, frameW, frameH);
+    uint64_t id = 0x5eed0000;
+    for (const auto& part : parts) {
+        for (float degrees : angles) {
+            const float r = degrees * std::numbers::pi_v<float> / 180, scale = 1.37f;
+            AffineTransform m{scale * std::cos(r),
+                              scale * std::sin(r),
+                              -scale * std::sin(r),
+                              scale * std::cos(r),
+                              0,
+                              0};
+            const kt::Vec2 centre = m.apply({48, 42});
+            m.tx = 80.3f - centre.x;
+            m.ty = 74.6f - centre.y;
+            const kt::Picture trimmed{&canvas, part.region, ++id, false};
+            const kt::Picture whole{&canvas, part.region, 0, false};
+            for (const Op op : {Op::Over, Op::Src}) {
+                for (const kt::PixelRect box :
+                     {kt::PixelRect{0, 0, frameW, frameH}, kt::PixelRect{50, 61, 47, 9}}) {
+                    SCOPED_TRACE(std::string(part.name) + ", " + std::to_string(degrees) +
+                                 " degrees" + (op == Op::Src ? ", copied" : "") + ", box at " +
+                                 std::to_string(box.x));
+                    kt::Image a = frame, b = frame;
+                    kt::Surface sa = kt::Surface::of(a), sb = kt::Surface::of(b);
+                    ASSERT_TRUE(kt::turnedspan::composite(op, trimmed, m, 255, sa, box, 3, -2));
+                    ASSERT_TRUE(kt::turnedspan::composite(op, whole, m, 255, sb, box, 3, -2));
+                    EXPECT_EQ(firstDifference(a, b), "");
+                    if (box.width == frameW) {
+                        EXPECT_NE(firstDifference(a, frame), "");
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
