@@ -382,6 +382,23 @@ AffineTransform drawnTransform(const Picture& picture, AffineTransform m, Transf
     return placed(m);
 }
 
+void noteShown(const Picture& picture, const AffineTransform& drawn, Color3B tint,
+               TransformReuse reuse) {
+    // The keys prepareSource() looks its kept pictures up by.
+    const bool needsTint = tint != Color3B::white();
+    if (picture.contentId == 0 || (isIdentityLinear(drawn) && !needsTint)) return;
+    if (reuse == TransformReuse::None && !(needsTint && isIdentityLinear(drawn))) return;
+    const bool quantized = reuse == TransformReuse::Quantized;
+    const TransformCache::Key key{picture.contentId,
+                                  picture.region,
+                                  fixed16(drawn.a),
+                                  fixed16(drawn.b),
+                                  fixed16(drawn.c),
+                                  fixed16(drawn.d),
+                                  packed(quantized ? Color3B::white() : tint)};
+    TransformCache::shared().touch(key);
+}
+
 namespace {
 
 // Lines the picture up with the surface: a whole-pixel copy, a kept transformed (and maybe

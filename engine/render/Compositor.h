@@ -74,6 +74,12 @@ void drawPicture(Surface& surface, const Picture& picture, const AffineTransform
 AffineTransform drawnTransform(const Picture& picture, AffineTransform pictureToSurface,
                                TransformReuse reuse);
 
+// A draw that shows on screen this frame though it is not drawn (the kept frame holds it): a
+// kept transformed picture of it stays kept, as it would if it were drawn. `drawn` is the
+// draw's drawnTransform().
+void noteShown(const Picture& picture, const AffineTransform& drawn, Color3B tint,
+               TransformReuse reuse);
+
 // True when drawing the picture would set every pixel of the surface's clip to an opaque
 // pixel of the picture (so whatever was there before does not matter).
 bool replacesSurface(const Surface& surface, const Picture& picture,

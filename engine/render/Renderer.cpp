@@ -526,6 +526,10 @@ void Renderer::drawPicture(const Picture& picture, const AffineTransform& pictur
         // follow the exact transform.)
         const AffineTransform drawn =
             _measureDepth > 0 ? m : compositor::drawnTransform(picture, m, reuse);
+        // What the kept frame shows keeps its filtered picture, for when it is drawn again
+        // (a pop-up's backdrop, a page turned back): not drawn, it would be let go in two
+        // frames and made again at once, all of a screen in one frame.
+        if (_measureDepth == 0) compositor::noteShown(picture, drawn, style.tint, reuse);
         for (uint64_t v : {uint64_t(picture.region.width) << 32 | uint32_t(picture.region.height),
                            bitsOf(drawn), bitsOf(style), uint64_t(reuse)})
             draw = mixInto(draw, v);

@@ -56,6 +56,15 @@ void TransformCache::erase(std::list<Key>& order, std::list<Key>::iterator posit
     order.erase(position);
 }
 
+void TransformCache::touch(const Key& key) {
+    auto it = _entries.find(key);
+    if (it == _entries.end() || it->second.lastUse == _frame) return;
+    Entry& entry = it->second;
+    std::list<Key>& order = orderOf(entry.kind);
+    order.splice(order.begin(), order, entry.order);
+    entry.lastUse = _frame;
+}
+
 void TransformCache::dropIdle(std::list<Key>& order, uint64_t keepFrames) {
     while (!order.empty()) {
         const Entry& oldest = _entries.find(order.back())->second;

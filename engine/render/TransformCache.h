@@ -42,6 +42,9 @@ public:
 
     // The entry for the key, made if needed; `created` tells a first sighting.
     Entry& find(const Key& key, Kind kind, bool& created);
+    // An entry still wanted this frame (its picture shows, kept in the frame): it stays as if
+    // asked for. Nothing is made for a key not asked for before.
+    void touch(const Key& key);
     void endFrame();
     void clear();
     // Stores a baked picture in the entry; may drop the least recently used others.

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TransformCache.h"
 #include "engine/scene/Transition.h"
 #include "tests/render/WholeRedrawFixture.h"
 
@@ -140,6 +141,30 @@ TEST_F(DamageRedrawTest, AStillFrameDrawsNothingAndASmallMoveLittle) {
     renderer.setDamageTracking(true);
     EXPECT_EQ(drawBoth(scene, 5), all);
     EXPECT_EQ(drawBoth(scene, 6), 0);
+}
+
+// A screen held still keeps the filtered pictures of what it shows, though the kept frame
+// shows them without drawing them: a pop-up's backdrop drawn over it then copies them rather
+// than filtering the whole screen again in one frame. What leaves the screen is let go.
+TEST_F(DamageRedrawTest, AStillScreenKeepsTheFilteredPicturesItShowsUntilTheyLeave) {
+    kt::Scene* scene = newScene();
+    kt::Sprite* grown = sprite(scene, "sky.png", 60, 80);
+    grown->setScale(1.37f);
+    kt::TransformCache& cache = kt::TransformCache::shared();
+    cache.clear();
+    // Sliding in, it is drawn at one size for a few frames: its filtered picture is kept.
+    for (int frame = 0; frame < 6; ++frame) {
+        grown->setPositionX(60.0f + float(frame));
+        renderer.renderScene(scene);
+    }
+    const std::size_t kept = cache.bytes();
+    ASSERT_GT(kept, 0u);
+    for (int frame = 0; frame < 20; ++frame) renderer.renderScene(scene);
+    EXPECT_TRUE(renderer.getDamage().empty());
+    EXPECT_EQ(cache.bytes(), kept);
+    grown->removeFromParent();
+    for (int frame = 0; frame < 3; ++frame) renderer.renderScene(scene);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 // A fade keeps the scene it shows in a layer of its own: it starts as the frame, and the frame
