@@ -16,7 +16,8 @@ namespace kt {
 // Two kinds of entry: exact ones (one node's own transform, gone two frames after its last
 // use) and shared ones (a transform snapped to small steps of angle and size, which many
 // nodes showing the same picture reach while they spin; kept about a second after last use).
-// Both are bounded by one byte budget, least recently used first out.
+// Both are bounded by one byte budget, least recently used first out. A use is a draw, or a
+// frame in which the picture shows from the kept frame without being drawn (touch()).
 class TransformCache {
 public:
     struct Key {
