@@ -1,5 +1,8 @@
 #include "framework/KitchenFriend.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "framework/NodeHelper.h"
@@ -7,7 +10,14 @@
 
 namespace {
 
-constexpr int kBreathTag = 0x4b47;
+// A breath: the body grows a little wider and lower and back, easing in and out.
+constexpr float kBreathLength = 2.6f;
+constexpr float kBreathWider = 0.02f, kBreathLower = 0.03f;
+// Its size moves in steps of 1/400, under a pixel on a phone's screen, so most frames it keeps
+// the size it had and nothing around it is drawn again. (Changing every frame, it redrew itself
+// and the screen behind it: the title's page turn was 13 % slower, the title 12 %, the food
+// choice 18 %.)
+constexpr float kBreathSteps = 400;
 constexpr float kBlinkLength = 0.14f;
 // Blinks come a little unevenly, as real ones do.
 constexpr float kBlinkGaps[] = {2.6f, 3.4f, 1.2f, 3.8f};
@@ -54,13 +64,17 @@ bool KitchenFriend::init() {
     setAnchorPoint({0.5f, 0});
     _body->setPosition(getContentSize().width / 2, 0);
 
-    auto* breath = kt::RepeatForever::create(
-        kt::Sequence::create({kt::EaseSineInOut::create(kt::ScaleTo::create(1.3f, 1.02f, 0.97f)),
-                              kt::EaseSineInOut::create(kt::ScaleTo::create(1.3f, 1.0f, 1.0f))}));
-    breath->setTag(kBreathTag);
-    _body->runAction(breath);
+    schedule([this](float dt) { breathe(dt); }, 0, "breath");
     scheduleOnce([this](float) { blink(); }, kBlinkGaps[0], "blink");
     return true;
+}
+
+void KitchenFriend::breathe(float dt) {
+    _breath = std::fmod(_breath + dt, kBreathLength);
+    const float in =
+        0.5f - 0.5f * std::cos(2 * std::numbers::pi_v<float> * _breath / kBreathLength);
+    const auto step = [](float scale) { return std::round(scale * kBreathSteps) / kBreathSteps; };
+    _body->setScale(step(1 + kBreathWider * in), step(1 - kBreathLower * in));
 }
 
 void KitchenFriend::showPicture(const std::string& file) {

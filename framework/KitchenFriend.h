@@ -41,6 +41,7 @@ public:
     const std::string& getPicture() const { return _picture; }
 
 private:
+    void breathe(float dt);
     void showPicture(const std::string& file);
     void blink();
 
@@ -48,4 +49,5 @@ private:
     std::string _picture;
     bool _dancing = false;
     int _blinks = 0;
+    float _breath = 0;  // seconds into the breath
 };

@@ -1,4 +1,6 @@
 // The kitchen friend: where it stands, how it moves, and that it never takes a touch.
+#include <cmath>
+
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "framework/KitchenFriend.h"
@@ -49,20 +51,31 @@ TEST_F(HomeFriendTest, StandsClearOfTheButtonsBlinksAndBreathes) {
     ASSERT_NE(buddy, nullptr);
     EXPECT_TRUE(buddy->isVisible());
     expectClearOfButtons(screen, buddy);
-    // Over a few seconds it both blinks and opens its eyes again, and its body breathes.
+    // Over a few seconds it both blinks and opens its eyes again, and its body breathes, in
+    // steps small enough to look smooth and few enough that most frames draw nothing new.
     bool blinked = false, looked = false;
     float lowest = 2, highest = 0;
     auto* body = static_cast<kt::Node*>(buddy->getChildren().front());
+    int changes = 0;
+    float lastX = body->getScaleX(), lastY = body->getScaleY();
     for (int frame = 0; frame < 60 * 8; ++frame) {
         harness().stepFrame();
         blinked |= buddy->getPicture() == KitchenFriend::kBlinkPicture;
         looked |= blinked && buddy->getPicture() == KitchenFriend::kIdlePicture;
         lowest = std::min(lowest, body->getScaleY());
         highest = std::max(highest, body->getScaleY());
+        if (body->getScaleX() != lastX || body->getScaleY() != lastY) {
+            ++changes;
+            EXPECT_LE(std::abs(body->getScaleY() - lastY), 0.0026f) << "frame " << frame;
+        }
+        lastX = body->getScaleX();
+        lastY = body->getScaleY();
     }
     EXPECT_TRUE(blinked && looked);
     EXPECT_LT(lowest, 0.98f);
     EXPECT_FLOAT_EQ(highest, 1.0f);
+    EXPECT_GT(changes, 20);
+    EXPECT_LT(changes, 60 * 8 / 2);
 }
 
 TEST_F(HomeFriendTest, ATapOnTheFriendReachesWhatLiesUnderIt) {
