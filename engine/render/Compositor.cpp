@@ -226,6 +226,12 @@ uint32_t packed(Color3B c) {
     return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
+// What the cache keeps a picture's bake under: its linear part as drawn and the tint baked in.
+TransformCache::Key cacheKey(const Picture& picture, const AffineTransform& m, Color3B baked) {
+    return {picture.contentId, picture.region, fixed16(m.a), fixed16(m.b),
+            fixed16(m.c),      fixed16(m.d),   packed(baked)};
+}
+
 // Scratch pictures are taken a little larger than asked, rounded up to a few sizes per doubling
 // (multiples of an eighth of the power of two below, 32 pixels at least): a picture that grows
 // or shrinks by a pixel a frame (a box flying in while it shrinks, a breathing friend) then gets
@@ -389,13 +395,7 @@ void noteShown(const Picture& picture, const AffineTransform& drawn, Color3B tin
     if (picture.contentId == 0 || (isIdentityLinear(drawn) && !needsTint)) return;
     if (reuse == TransformReuse::None && !(needsTint && isIdentityLinear(drawn))) return;
     const bool quantized = reuse == TransformReuse::Quantized;
-    const TransformCache::Key key{picture.contentId,
-                                  picture.region,
-                                  fixed16(drawn.a),
-                                  fixed16(drawn.b),
-                                  fixed16(drawn.c),
-                                  fixed16(drawn.d),
-                                  packed(quantized ? Color3B::white() : tint)};
+    const TransformCache::Key key = cacheKey(picture, drawn, quantized ? Color3B::white() : tint);
     TransformCache::shared().touch(key);
 }
 
@@ -441,9 +441,7 @@ bool prepareSource(Source& source, const Surface& surface, const Picture& pictur
         // each draw tints it.
         const Color3B tintToBake = quantized ? Color3B::white() : tint;
         TransformCache& cache = TransformCache::shared();
-        const TransformCache::Key key{picture.contentId, picture.region, fixed16(m.a),
-                                      fixed16(m.b),      fixed16(m.c),   fixed16(m.d),
-                                      packed(tintToBake)};
+        const TransformCache::Key key = cacheKey(picture, m, tintToBake);
         bool created = false;
         TransformCache::Entry& entry = cache.find(
             key, quantized ? TransformCache::Kind::Shared : TransformCache::Kind::Exact, created);

@@ -302,11 +302,7 @@ PixelRect shownPart(const Picture& picture) {
     struct Key {
         uint64_t contentId;
         PixelRect region;
-        bool operator==(const Key& other) const {
-            return contentId == other.contentId && region.x == other.region.x &&
-                   region.y == other.region.y && region.width == other.region.width &&
-                   region.height == other.region.height;
-        }
+        bool operator==(const Key&) const = default;
     };
     struct Hash {
         std::size_t operator()(const Key& key) const {
